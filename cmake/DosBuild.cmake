@@ -1,0 +1,53 @@
+# The DOS build: the same core sources compiled with the host g++ for
+# 16-bit real mode (-m16), plus the DOS platform layer. Every core source is
+# compiled this way so that nothing creeps into the core that a
+# freestanding 16-bit program cannot carry.
+set(TALVIKC_DOS_FLAGS
+  -std=c++20 -m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-pic
+  -fno-threadsafe-statics -fno-asynchronous-unwind-tables -fno-stack-protector
+  -fno-common -ffunction-sections -fdata-sections -Os
+  -Wall -Wextra)
+
+set(TALVIKC_DOS_AVAILABLE OFF)
+if(TALVIKC_DOS)
+  set(probe_source "${CMAKE_BINARY_DIR}/dos_probe.cpp")
+  file(WRITE "${probe_source}"
+    "#include <array>\n#include <cstdint>\n#include <span>\n#include <string_view>\n"
+    "int probe(std::string_view s) { std::array<std::uint8_t, 2> a{}; return a[0] + int(s.size()); }\n")
+  execute_process(
+    COMMAND ${CMAKE_CXX_COMPILER} ${TALVIKC_DOS_FLAGS} -c "${probe_source}" -o "${probe_source}.o"
+    RESULT_VARIABLE probe_result OUTPUT_QUIET ERROR_VARIABLE probe_error)
+  if(probe_result EQUAL 0)
+    set(TALVIKC_DOS_AVAILABLE ON)
+  else()
+    message(WARNING
+      "DOS build disabled: '${CMAKE_CXX_COMPILER} -m16' cannot compile the core "
+      "(on Debian: apt-get install g++-multilib). Building the native program alone.\n"
+      "${probe_error}")
+  endif()
+endif()
+
+# Compiles each source into build/dos/<path>.o; sets out_var to the objects.
+function(talvikc_dos_objects out_var)
+  set(objects)
+  foreach(source IN LISTS ARGN)
+    set(object "${CMAKE_BINARY_DIR}/dos/${source}.o")
+    get_filename_component(object_dir "${object}" DIRECTORY)
+    add_custom_command(
+      OUTPUT "${object}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${object_dir}"
+      COMMAND ${CMAKE_CXX_COMPILER} ${TALVIKC_DOS_FLAGS} -I${CMAKE_SOURCE_DIR}/src
+              -MD -MF "${object}.d" -c "${CMAKE_SOURCE_DIR}/${source}" -o "${object}"
+      DEPENDS "${CMAKE_SOURCE_DIR}/${source}"
+      DEPFILE "${object}.d"
+      COMMENT "DOS: compiling ${source}"
+      VERBATIM)
+    list(APPEND objects "${object}")
+  endforeach()
+  set(${out_var} ${objects} PARENT_SCOPE)
+endfunction()
+
+if(TALVIKC_DOS_AVAILABLE)
+  talvikc_dos_objects(TALVIKC_DOS_CORE_OBJECTS ${TALVIKC_CORE_SOURCES})
+  add_custom_target(talvikc_dos_core ALL DEPENDS ${TALVIKC_DOS_CORE_OBJECTS})
+endif()

@@ -1,0 +1,29 @@
+// The driver's view of the command tail: the switches, the run mode and
+// the two paths. Pure: it only looks at the text it is given.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/platform.hpp"
+
+namespace talvikc {
+
+enum class RunMode : std::uint8_t { Version, UsageError, LogonCapture, LogoffTransfer };
+
+struct CommandLine {
+    std::int16_t debug_flag = 0;  // -1 when /DEBUG is given
+    std::int16_t logon_flag = 0;  // -1 when /IN is given
+    RunMode mode = RunMode::UsageError;
+    std::string_view users_path;     // empty unless a blank was found
+    std::string_view lastcall_path;  // may be empty: two blanks in a row
+};
+
+// Whether `word` occurs in the tail as a switch: anywhere, or only where it
+// begins a word (at the start or right after a blank).
+bool contains_switch(std::string_view command_tail, std::string_view word,
+                     platform::SwitchSearch search);
+
+CommandLine parse_command_line(std::string_view command_tail, platform::SwitchSearch search);
+
+}  // namespace talvikc

@@ -1,0 +1,51 @@
+// The diagnostic log. Its file number is held from open_debug_log until
+// end_run closes it; 0 means that no log is kept in this run.
+#include "driver/debug_log.hpp"
+
+#include "driver/program_texts.hpp"
+
+namespace talvikc {
+namespace {
+
+int log_number = 0;
+
+void write_stamped(platform::TextPieces message)
+{
+    // Date and time from one reading, so that a line written across
+    // midnight never joins the old date to the new day's time.
+    const platform::ClockReading now = platform::read_clock();
+    using platform::LineEnd;
+    platform::write_text(log_number, {now.date_text.data(), now.date_text.size()}, LineEnd::No);
+    platform::write_text(log_number, " ", LineEnd::No);
+    platform::write_text(log_number, {now.time_text.data(), now.time_text.size()}, LineEnd::No);
+    for (std::string_view piece : message) platform::write_text(log_number, piece, LineEnd::No);
+    platform::write_text(log_number, {}, LineEnd::Yes);
+}
+
+}  // namespace
+
+void open_debug_log(std::string_view command_tail)
+{
+    if (platform::file_exists(kLogName)) platform::delete_file(kLogName);
+    log_number = platform::free_file_number();
+    platform::open_file(kLogName, log_number, platform::FileKind::TextOutput);
+    using platform::LineEnd;
+    platform::write_text(log_number, kVersion, LineEnd::No);
+    platform::write_text(log_number, ", Compiled - ", LineEnd::No);
+    platform::write_text(log_number, kBuildDate, LineEnd::Yes);
+    write_stamped({" - Began execution with command line -> ", command_tail});
+}
+
+void log_line(platform::TextPieces message)
+{
+    if (log_number != 0) write_stamped(message);
+}
+
+void close_debug_log()
+{
+    if (log_number == 0) return;
+    platform::close_file(log_number);
+    log_number = 0;
+}
+
+}  // namespace talvikc

@@ -1,0 +1,22 @@
+// The diagnostic log, TALVIKC.LOG: a time-stamped trace of one run, kept
+// only when the command tail holds /DEBUG.
+#pragma once
+
+#include <string_view>
+
+#include "platform/platform.hpp"
+
+namespace talvikc {
+
+// Replaces TALVIKC.LOG in the current directory and writes its two opening
+// lines: the version line, and the command tail as the program took it.
+void open_debug_log(std::string_view command_tail);
+
+// Writes the date, a blank, the time and the message as one line; does
+// nothing at all when the log was not opened.
+void log_line(platform::TextPieces message);
+
+// Closes the log if it is open.
+void close_debug_log();
+
+}  // namespace talvikc

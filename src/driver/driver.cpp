@@ -1,0 +1,90 @@
+// The driver routine: command line, run modes, file checks and banner, then
+// the hand-over to the logon capture or the logoff transfer.
+#include "driver/driver.hpp"
+
+#include "driver/command_line.hpp"
+#include "driver/debug_log.hpp"
+#include "driver/program_texts.hpp"
+#include "platform/platform.hpp"
+
+namespace talvikc {
+namespace {
+
+using platform::print_line;
+
+void print_usage_block()
+{
+    print_line({"Command line parameters:"});
+    print_line();
+    print_line({"TALVIKC <Path & name to your USERS file> <Path & name to LASTCALL.xx> {/IN}"});
+    print_line();
+    print_line({"Where /IN is used in the $$LOGON.BAT file."});
+}
+
+[[noreturn]] void show_version()
+{
+    print_line({"Program  - ", kExecutableName});
+    print_line({"Version  - ", kVersion});
+    print_line({"Compiled - ", kBuildDate});
+    end_run(kExecutionEnded);
+}
+
+[[noreturn]] void show_command_line_error()
+{
+    platform::beep();
+    print_line({"Command line error!"});
+    print_line();
+    print_line({"The correct number parameters are missing"});
+    print_line();
+    print_usage_block();
+    print_line();
+    end_run(kExecutionEnded);
+}
+
+// One of the two named files is missing: `label` is "Users file (" or
+// "FrontDoor file (".
+[[noreturn]] void show_missing_file(std::string_view label, std::string_view path)
+{
+    platform::beep();
+    log_line({" - ", path, " not found"});
+    print_line({label, path, ") doesn't exist!"});
+    print_line();
+    print_usage_block();
+    end_run(kExecutionEnded);
+}
+
+}  // namespace
+
+void end_run(std::string_view final_message)
+{
+    log_line({final_message});
+    close_debug_log();
+    platform::end_program();
+}
+
+void run_program()
+{
+    const std::string_view command_tail = platform::command_tail();
+    const CommandLine line = parse_command_line(command_tail, platform::switch_search());
+    if (line.debug_flag) open_debug_log(command_tail);
+    platform::clear_screen();
+
+    if (line.mode == RunMode::Version) show_version();
+    if (line.mode == RunMode::UsageError) show_command_line_error();
+
+    // The log names the users file with "USERS" appended, as it always has;
+    // the file tested is the path alone.
+    log_line({" - Checking for ", line.users_path, "USERS"});
+    if (!platform::file_exists(line.users_path)) show_missing_file("Users file (", line.users_path);
+    log_line({" - Checking for ", line.lastcall_path});
+    if (!platform::file_exists(line.lastcall_path))
+        show_missing_file("FrontDoor file (", line.lastcall_path);
+
+    print_line({"Running TALVIK Console...   Version ", kVersion, "   ", kBuildDate});
+    log_line({" - Declaring TYPE'ed variables"});
+    log_line({" - Dimensioning all variables"});
+
+    end_run(kExecutionEnded);
+}
+
+}  // namespace talvikc

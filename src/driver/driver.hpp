@@ -1,0 +1,17 @@
+// The program's spine: one routine that takes the command tail and hands
+// over to the hand-off store, the logon capture or the logoff transfer, and
+// the common end of every orderly run.
+#pragma once
+
+#include <string_view>
+
+namespace talvikc {
+
+// Runs the program once, from the command tail to the exit code.
+[[noreturn]] void run_program();
+
+// Every orderly end: logs the final message (with /DEBUG), closes the log
+// and ends the program with exit code 0.
+[[noreturn]] void end_run(std::string_view final_message);
+
+}  // namespace talvikc

@@ -1,0 +1,213 @@
+// The operating-system services TALVIKC uses, and nothing else of the OS.
+//
+// The program was written against MS-DOS and a BASIC-style runtime, so the
+// services keep that shape: files are addressed by small file numbers,
+// names are DOS-style text, and a failure the program does not test for
+// ends the run at once through fatal_error with one of a fixed set of texts.
+// Each build links exactly one implementation (posix/ or dos/).
+//
+// Conventions for every operation below:
+// - Names are single-byte text, taken as given (the command tail is already
+//   upper-cased). Both '\' and '/' separate directories where the host
+//   allows it.
+// - Positions count from 1: position p of a file opened with record length
+//   r addresses byte (p - 1) * r. Offsets into buffers count from 0.
+// - An operation that fails ends the program through fatal_error; none of
+//   them returns an error. The report names the caller's location, so each
+//   implementation notes its caller on entry.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+
+namespace talvikc::platform {
+
+// Texts that the program shows as one text but builds from pieces (a fixed
+// text, a path, another fixed text). They count as one text for the
+// 80-column rule of the console.
+using TextPieces = std::initializer_list<std::string_view>;
+
+// Failures that end a run through fatal_error, with their fixed texts.
+enum class Failure : std::uint8_t {
+    FileNotFound,
+    PathNotFound,
+    PermissionDenied,     // another program's sharing mode or lock refuses us
+    PathFileAccessError,  // any other refusal (read-only file, ...)
+    TooManyFiles,
+    BadFileName,          // a malformed name
+    BadFileNameOrNumber,  // no name at all, or a file number not open
+    DeviceUnavailable,    // a drive that does not exist
+    BadRecordNumber,      // a position below 1
+    InputPastEndOfFile,
+    DiskFull,
+    BadFileFormat,        // an executable the hand-off store cannot use
+};
+
+constexpr std::string_view failure_text(Failure failure)
+{
+    switch (failure) {
+    case Failure::FileNotFound: return "File not found";
+    case Failure::PathNotFound: return "Path not found";
+    case Failure::PermissionDenied: return "Permission denied";
+    case Failure::PathFileAccessError: return "Path/File access error";
+    case Failure::TooManyFiles: return "Too many files";
+    case Failure::BadFileName: return "Bad file name";
+    case Failure::BadFileNameOrNumber: return "Bad file name or number";
+    case Failure::DeviceUnavailable: return "Device unavailable";
+    case Failure::BadRecordNumber: return "Bad record number";
+    case Failure::InputPastEndOfFile: return "Input past end of file";
+    case Failure::DiskFull: return "Disk full";
+    case Failure::BadFileFormat: return "Bad file format";
+    }
+    return "Path/File access error";
+}
+
+// ---------------------------------------------------------------------------
+// Command line
+
+// The command line after the program name, as the program works on it:
+// leading blanks removed, a-z turned into A-Z (no other byte changes), cut
+// before the first carriage return or NUL; trailing blanks stay. A blank is
+// the byte 0x20 alone. Formed once, at start-up; the text lives until the
+// program ends.
+std::string_view command_tail();
+
+// How a switch such as "/IN" is found in the command tail. MS-DOS paths use
+// '\', so a plain search anywhere in the tail is safe there; on a host whose
+// paths are full of '/', a switch must begin a word.
+enum class SwitchSearch : std::uint8_t { Anywhere, WordStart };
+SwitchSearch switch_search();
+
+// ---------------------------------------------------------------------------
+// Files
+
+// What a file is opened for. Every kind but TextInput creates a missing file
+// empty. Sharing: "compatibility" is MS-DOS's default mode, "deny none" lets
+// other programs keep the file open for reading and writing meanwhile.
+enum class FileKind : std::uint8_t {
+    TextInput,   // read; compatibility. read_chars.
+    TextOutput,  // write; compatibility; the file is created new and must
+                 // not exist yet (a symbolic link is never followed).
+                 // write_text.
+    Binary,      // record length 1; read and write, else write alone, else
+                 // read alone (the first access granted); compatibility.
+    Records400,  // record length 400; read; deny none.
+    Records145,  // record length 145; read and write; deny none.
+};
+
+constexpr std::int32_t record_length(FileKind kind)
+{
+    switch (kind) {
+    case FileKind::Records400: return 400;
+    case FileKind::Records145: return 145;
+    default: return 1;
+    }
+}
+
+// A directory search: true when the name matches a normal or read-only file
+// (not hidden, not system, not a directory). '*' and '?' are wildcards in
+// the last component; an empty last component (an empty name, or one ending
+// in '\' or '/') matches any such file. A missing directory on the way gives
+// false. A name the host rejects outright (a drive that does not exist, a
+// malformed name) is a failure.
+bool file_exists(std::string_view name);
+
+// The lowest file number from 1 that is not open; TooManyFiles when all are.
+int free_file_number();
+
+// Opens name as file number `number` for `kind`. An empty name gives
+// BadFileNameOrNumber, a number already open the same. Refusals map to
+// FileNotFound, PathNotFound, PermissionDenied, PathFileAccessError,
+// TooManyFiles, BadFileName, DeviceUnavailable.
+void open_file(std::string_view name, int number, FileKind kind);
+
+// Reads bytes.size() bytes at `position` (in records of the file's length).
+// What the file lacks reads as zero bytes, with no error; the file does not
+// change. The current byte moves to just past the bytes asked for.
+// A position below 1 gives BadRecordNumber.
+void read_record(int number, std::int32_t position, std::span<std::uint8_t> bytes);
+
+// Writes bytes at `position`; a write past the end extends the file (the
+// bytes between the old end and the write are the host's to fill). The
+// current byte moves past the bytes written. All bytes are written or the
+// run ends (DiskFull when the disk takes fewer).
+void write_record(int number, std::int32_t position, std::span<const std::uint8_t> bytes);
+
+// The same two at the current byte, which starts at the file's first byte
+// and advances by the bytes moved.
+void read_next(int number, std::span<std::uint8_t> bytes);
+void write_next(int number, std::span<const std::uint8_t> bytes);
+
+// The next bytes.size() bytes of a TextInput file, exactly as stored;
+// InputPastEndOfFile when fewer are left.
+void read_chars(int number, std::span<std::uint8_t> bytes);
+
+// The length of an open file in bytes.
+std::int32_t file_length(int number);
+
+// Appends text to a TextOutput file, then a line end (0x0D 0x0A) if asked.
+// Lines have no width limit. Output may be held in memory until close_file
+// or the end of the program, fatal_error included.
+enum class LineEnd : bool { No = false, Yes = true };
+void write_text(int number, std::string_view text, LineEnd line_end);
+
+// Deletes every file that name matches, as file_exists matches it.
+// FileNotFound when none does; PathFileAccessError for a read-only file.
+void delete_file(std::string_view name);
+
+// Writes pending data and closes the file. A number that is not open is
+// ignored. A close that cannot write what was pending is a failed write.
+void close_file(int number);
+
+// ---------------------------------------------------------------------------
+// Clock
+
+// One reading of the local clock, with no time zone arithmetic applied.
+// date_text is mm-dd-yyyy. time_text is hh:mm:ss, 24-hour, rounded to the
+// nearest second: hundredths of 50 or more add a second, carrying into
+// minutes and hours, so 23:59:59.50 reads 24:00:00 with the same date.
+struct ClockReading {
+    std::array<char, 10> date_text;
+    std::array<char, 8> time_text;
+};
+ClockReading read_clock();
+
+// ---------------------------------------------------------------------------
+// Console
+
+// Clears the screen and puts the cursor at the top left.
+void clear_screen();
+
+// Sounds the console bell: byte 0x07 on standard output.
+void beep();
+
+// Console lines are 80 columns wide: a text that does not fit the rest of
+// the current line starts a new one, unless the line is still empty. A text
+// longer than a line runs on over the next lines.
+void print_text(TextPieces text);
+void print_line(TextPieces text = {});
+
+// Prints a number as one text, a blank or minus sign, the decimal digits
+// and a blank, then a line end: 7 gives " 7 ", -12 gives "-12 ".
+void print_number_line(std::int32_t value);
+
+// ---------------------------------------------------------------------------
+// Ending the program
+
+// Closes every file (writing what is pending) and ends with exit code 0.
+[[noreturn]] void end_program();
+
+// The report of a failure the program does not test for. Prints on the
+// console a line end, the failure text, " in ", "module ", "TALVIKC", a
+// blank, " at address ", the failing call's location as hhhh:hhhh, a line
+// end. Closes every file. When standard input and output are both the
+// console it then prints a line end and "Hit any key to return to system",
+// discards typed-ahead keys, waits for one key (no echo) and prints a line
+// end. Ends with exit code 255. Nothing of it goes to any file.
+[[noreturn]] void fatal_error(Failure failure);
+
+}  // namespace talvikc::platform

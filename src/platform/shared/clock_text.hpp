@@ -1,0 +1,52 @@
+// Builds the date and time texts from a clock's fields, with the rounding
+// that the program's time stamps use: hundredths of 50 or more add a
+// second, and the carry may run up to 24:00:00 without touching the date.
+#pragma once
+
+#include "platform/platform.hpp"
+
+namespace talvikc::platform {
+
+struct ClockFields {
+    int year, month, day;           // 1980-2099 on DOS, anything 0-9999 elsewhere
+    int hour, minute, second;       // 0-23, 0-59, 0-59 (60 for a leap second)
+    int hundredths;                 // 0-99
+};
+
+namespace clock_detail {
+constexpr void put_two(char* at, int value)
+{
+    at[0] = static_cast<char>('0' + value / 10 % 10);
+    at[1] = static_cast<char>('0' + value % 10);
+}
+}  // namespace clock_detail
+
+constexpr ClockReading make_clock_reading(ClockFields f)
+{
+    int second = f.second, minute = f.minute, hour = f.hour;
+    if (second > 59) second = 59;  // a leap second reads as the one before it
+    if (f.hundredths >= 50) {
+        if (++second == 60) {
+            second = 0;
+            if (++minute == 60) {
+                minute = 0;
+                ++hour;  // 24 at the very end of a day, as the old runtime gave
+            }
+        }
+    }
+    ClockReading out{};
+    clock_detail::put_two(&out.date_text[0], f.month);
+    out.date_text[2] = '-';
+    clock_detail::put_two(&out.date_text[3], f.day);
+    out.date_text[5] = '-';
+    clock_detail::put_two(&out.date_text[6], f.year / 100);
+    clock_detail::put_two(&out.date_text[8], f.year % 100);
+    clock_detail::put_two(&out.time_text[0], hour);
+    out.time_text[2] = ':';
+    clock_detail::put_two(&out.time_text[3], minute);
+    out.time_text[5] = ':';
+    clock_detail::put_two(&out.time_text[6], second);
+    return out;
+}
+
+}  // namespace talvikc::platform

@@ -1,0 +1,113 @@
+// The command-tail rules: run mode, switches and the two paths, under both
+// switch searches (anywhere in the tail on DOS, at a word start on a host).
+#include "driver/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+namespace talvikc {
+namespace {
+
+using platform::SwitchSearch;
+
+struct Expected {
+    RunMode mode;
+    std::int16_t debug_flag;
+    std::int16_t logon_flag;
+    std::string_view users_path;
+    std::string_view lastcall_path;
+};
+
+struct TailCase {
+    const char* name;
+    std::string_view tail;
+    Expected anywhere;    // the DOS rule
+    Expected word_start;  // the host rule
+};
+
+constexpr RunMode kVer = RunMode::Version, kUsage = RunMode::UsageError,
+                  kLogon = RunMode::LogonCapture, kLogoff = RunMode::LogoffTransfer;
+
+const TailCase kCases[] = {
+    {"logon_with_both_paths", R"(C:\PCB\MAIN\USERS C:\FD\LASTCALL.FD /IN)",
+     {kLogon, 0, -1, R"(C:\PCB\MAIN\USERS)", R"(C:\FD\LASTCALL.FD)"},
+     {kLogon, 0, -1, R"(C:\PCB\MAIN\USERS)", R"(C:\FD\LASTCALL.FD)"}},
+    {"logoff_with_debug", R"(C:\PCB\USERS C:\FD\LASTCALL.FD /DEBUG)",
+     {kLogoff, -1, 0, R"(C:\PCB\USERS)", R"(C:\FD\LASTCALL.FD)"},
+     {kLogoff, -1, 0, R"(C:\PCB\USERS)", R"(C:\FD\LASTCALL.FD)"}},
+    {"empty_tail", "", {kUsage, 0, 0, "", ""}, {kUsage, 0, 0, "", ""}},
+    {"one_path_is_usage_error", R"(C:\PCB\USERS)", {kUsage, 0, 0, "", ""},
+     {kUsage, 0, 0, "", ""}},
+    {"debug_alone_is_usage_error", "/DEBUG", {kUsage, -1, 0, "", ""}, {kUsage, -1, 0, "", ""}},
+    {"one_path_then_in_names_in_as_lastcall", R"(C:\PCB\USERS /IN)",
+     {kLogon, 0, -1, R"(C:\PCB\USERS)", "/IN"}, {kLogon, 0, -1, R"(C:\PCB\USERS)", "/IN"}},
+    {"switch_before_paths_is_a_path", R"(/DEBUG C:\PCB\USERS C:\FD\LASTCALL.FD)",
+     {kLogoff, -1, 0, "/DEBUG", R"(C:\PCB\USERS)"}, {kLogoff, -1, 0, "/DEBUG", R"(C:\PCB\USERS)"}},
+    {"two_blanks_give_empty_lastcall", "USERS  LASTCALL.FD", {kLogoff, 0, 0, "USERS", ""},
+     {kLogoff, 0, 0, "USERS", ""}},
+    {"trailing_blank_gives_empty_lastcall", "USERS ", {kLogoff, 0, 0, "USERS", ""},
+     {kLogoff, 0, 0, "USERS", ""}},
+    {"third_word_is_not_a_path", "USERS LASTCALL.FD EXTRA", {kLogoff, 0, 0, "USERS", "LASTCALL.FD"},
+     {kLogoff, 0, 0, "USERS", "LASTCALL.FD"}},
+    {"tab_is_not_a_blank", "USERS\tLASTCALL.FD", {kUsage, 0, 0, "", ""}, {kUsage, 0, 0, "", ""}},
+    {"version_alone", "/VER", {kVer, 0, 0, "", ""}, {kVer, 0, 0, "", ""}},
+    {"version_wins_over_logon", "X /VER /IN", {kVer, 0, 0, "", ""}, {kVer, 0, 0, "", ""}},
+    {"version_with_debug", "/DEBUG /VER", {kVer, -1, 0, "", ""}, {kVer, -1, 0, "", ""}},
+    {"longer_words_still_switch", "USERS LASTCALL.FD /VERBOSE", {kVer, 0, 0, "", ""},
+     {kVer, 0, 0, "", ""}},
+    {"info_sets_logon", "USERS LASTCALL.FD /INFO", {kLogon, 0, -1, "USERS", "LASTCALL.FD"},
+     {kLogon, 0, -1, "USERS", "LASTCALL.FD"}},
+    // A path holding a switch: a logon run on DOS, where the tail is
+    // searched anywhere; a logoff run on a host, where every path has '/'.
+    {"in_inside_a_path", "/SRV/BBS/INCOMING/USERS /SRV/FD/LASTCALL.FD",
+     {kLogon, 0, -1, "/SRV/BBS/INCOMING/USERS", "/SRV/FD/LASTCALL.FD"},
+     {kLogoff, 0, 0, "/SRV/BBS/INCOMING/USERS", "/SRV/FD/LASTCALL.FD"}},
+    {"ver_inside_a_path", "/SRV/VERSIONS/USERS LASTCALL.FD", {kVer, 0, 0, "", ""},
+     {kLogoff, 0, 0, "/SRV/VERSIONS/USERS", "LASTCALL.FD"}},
+    {"debug_glued_to_a_word", "USERS LASTCALL.FD/DEBUG",
+     {kLogoff, -1, 0, "USERS", "LASTCALL.FD/DEBUG"}, {kLogoff, 0, 0, "USERS", "LASTCALL.FD/DEBUG"}},
+    {"switch_at_the_very_start_counts_on_a_host", "/IN LASTCALL.FD", {kLogon, 0, -1, "/IN", "LASTCALL.FD"},
+     {kLogon, 0, -1, "/IN", "LASTCALL.FD"}},
+};
+
+void PrintTo(const TailCase& c, std::ostream* out) { *out << '"' << c.tail << '"'; }
+
+class CommandLineCase : public testing::TestWithParam<TailCase> {};
+
+void expect_line(const CommandLine& line, const Expected& expected)
+{
+    EXPECT_EQ(line.mode, expected.mode);
+    EXPECT_EQ(line.debug_flag, expected.debug_flag);
+    EXPECT_EQ(line.logon_flag, expected.logon_flag);
+    if (expected.mode == kLogon || expected.mode == kLogoff) {
+        EXPECT_EQ(line.users_path, expected.users_path);
+        EXPECT_EQ(line.lastcall_path, expected.lastcall_path);
+    }
+}
+
+TEST_P(CommandLineCase, Anywhere)
+{
+    SCOPED_TRACE(GetParam().tail);
+    expect_line(parse_command_line(GetParam().tail, SwitchSearch::Anywhere), GetParam().anywhere);
+}
+
+TEST_P(CommandLineCase, WordStart)
+{
+    SCOPED_TRACE(GetParam().tail);
+    expect_line(parse_command_line(GetParam().tail, SwitchSearch::WordStart), GetParam().word_start);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tails, CommandLineCase, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<TailCase>& info) { return info.param.name; });
+
+// The paths are views into the tail itself, so the log and the file tests
+// see exactly the characters typed.
+TEST(CommandLine, PathsPointIntoTheTail)
+{
+    const std::string_view tail = "USERS LASTCALL.FD";
+    const CommandLine line = parse_command_line(tail, SwitchSearch::Anywhere);
+    EXPECT_EQ(line.users_path.data(), tail.data());
+    EXPECT_EQ(line.lastcall_path.data(), tail.data() + 6);
+}
+
+}  // namespace
+}  // namespace talvikc

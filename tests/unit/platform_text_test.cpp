@@ -1,0 +1,109 @@
+// Host-independent rules of the platform layer: forming the command tail,
+// number and location texts, the 80-column rule and the clock texts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/shared/clock_text.hpp"
+#include "platform/shared/command_tail_builder.hpp"
+#include "platform/shared/console_text.hpp"
+
+namespace talvikc::platform {
+namespace {
+
+std::string tail_of(std::string_view raw, std::size_t capacity = 64, bool* overflow = nullptr)
+{
+    std::string buffer(capacity, '#');
+    CommandTailBuilder builder(buffer.data(), capacity);
+    builder.push(raw);
+    if (overflow) *overflow = builder.overflow();
+    return std::string(builder.text());
+}
+
+TEST(CommandTail, FormsTheTailAsDosHandsItOver)
+{
+    struct Case {
+        std::string_view raw, tail;
+    };
+    const Case cases[] = {
+        {"  c:\\pcb\\users c:\\fd\\lastcall.fd /in", "C:\\PCB\\USERS C:\\FD\\LASTCALL.FD /IN"},
+        {"users lastcall.fd  ", "USERS LASTCALL.FD  "},  // trailing blanks stay
+        {"\tusers", "\tUSERS"},                         // a tab is no blank
+        {"users\rlastcall", "USERS"},                   // cut at CR
+        {std::string_view("users\0x", 7), "USERS"},     // cut at NUL
+        {"\xe4\xf6 \xc4z", "\xe4\xf6 \xc4Z"},           // only a-z change
+        {"   ", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tail_of(c.raw), c.tail) << c.raw;
+}
+
+TEST(CommandTail, ReportsOverflowOnlyForTextThatIsKept)
+{
+    bool overflow = false;
+    EXPECT_EQ(tail_of("abcd", 4, &overflow), "ABCD");
+    EXPECT_FALSE(overflow);
+    tail_of("abcde", 4, &overflow);
+    EXPECT_TRUE(overflow);
+    tail_of("    abcd", 4, &overflow);  // leading blanks are not kept
+    EXPECT_FALSE(overflow);
+    tail_of("abcd\rmore text", 4, &overflow);  // nor is what follows a CR
+    EXPECT_FALSE(overflow);
+}
+
+TEST(NumberText, SignOrBlankDigitsBlank)
+{
+    struct Case {
+        std::int32_t value;
+        std::string_view text;
+    };
+    const Case cases[] = {{0, " 0 "},           {7, " 7 "},
+                          {255, " 255 "},       {-12, "-12 "},
+                          {32767, " 32767 "},   {-32768, "-32768 "},
+                          {INT32_MAX, " 2147483647 "}, {INT32_MIN, "-2147483648 "}};
+    for (const Case& c : cases) EXPECT_EQ(format_number(c.value).view(), c.text) << c.value;
+}
+
+TEST(ConsoleColumns, TextThatDoesNotFitStartsANewLine)
+{
+    ConsoleColumns columns;
+    EXPECT_FALSE(columns.needs_new_line(200));  // an empty line takes anything
+    columns.advance(70);
+    EXPECT_FALSE(columns.needs_new_line(10));
+    EXPECT_TRUE(columns.needs_new_line(11));
+    columns.advance(10);  // exactly full: the cursor wraps to a new line
+    EXPECT_EQ(columns.column(), 0u);
+    columns.advance(170);
+    EXPECT_EQ(columns.column(), 10u);
+    columns.line_ended();
+    EXPECT_EQ(columns.column(), 0u);
+}
+
+TEST(Location, UpperCaseHexOfBothHalves)
+{
+    const auto text = format_location(0x1A2B, 0x00F0);
+    EXPECT_EQ(std::string(text.data(), text.size()), "1A2B:00F0");
+}
+
+TEST(ClockText, RoundsToTheNearestSecondWithoutTouchingTheDate)
+{
+    struct Case {
+        ClockFields fields;
+        std::string_view date, time;
+    };
+    const Case cases[] = {
+        {{1993, 6, 5, 20, 30, 0, 0}, "06-05-1993", "20:30:00"},
+        {{1993, 6, 5, 20, 30, 0, 49}, "06-05-1993", "20:30:00"},
+        {{1993, 6, 5, 20, 30, 0, 50}, "06-05-1993", "20:30:01"},
+        {{2026, 12, 22, 9, 59, 59, 50}, "12-22-2026", "10:00:00"},
+        {{2026, 12, 31, 23, 59, 59, 50}, "12-31-2026", "24:00:00"},
+        {{2000, 1, 1, 0, 0, 0, 99}, "01-01-2000", "00:00:01"},
+    };
+    for (const Case& c : cases) {
+        const ClockReading reading = make_clock_reading(c.fields);
+        EXPECT_EQ(std::string_view(reading.date_text.data(), 10), c.date);
+        EXPECT_EQ(std::string_view(reading.time_text.data(), 8), c.time);
+    }
+}
+
+}  // namespace
+}  // namespace talvikc::platform
