@@ -1,0 +1,92 @@
+// Scenarios of the command line, the run modes, the missing-file texts,
+// the banner and the diagnostic log.
+#include "e2e/fixtures.hpp"
+#include "e2e/scenario.hpp"
+
+namespace talvikc::e2e {
+namespace {
+
+const std::string kBegan = " - Began execution with command line -> ";
+const std::string kEnded = " - Execution ended";
+const std::string kVersionText = "Program  - TALVIKC.EXE\nVersion  - 1.3\nCompiled - 6/5/93\n";
+
+// USERS and LASTCALL.FD present, and an executable to find.
+std::vector<FileSpec> bbs_files()
+{
+    return {{"USERS", user_record({"JOHN SMITH", "DALLAS, TX", 7, 12})},
+            {"LASTCALL.FD", lastcall_file()},
+            {"TALVIKC.EXE", standard_exe()}};
+}
+
+}  // namespace
+
+std::vector<Scenario> driver_scenarios()
+{
+    std::vector<Scenario> s;
+
+    s.push_back({.name = "version_text",
+                 .files = bbs_files(),
+                 .runs = {{"/VER", kVersionText}},
+                 .log = log_absent()});
+    s.push_back({.name = "version_wins_over_everything_and_touches_no_file",
+                 .files = {},
+                 .runs = {{"x /ver /in", kVersionText}},
+                 .log = log_absent()});
+    s.push_back({.name = "version_with_debug_logs_three_lines",
+                 .runs = {{"/DEBUG /VER", kVersionText}},
+                 .log = log_lines({kBegan + "/DEBUG /VER", kEnded})});
+    s.push_back({.name = "empty_tail_is_a_command_line_error",
+                 .files = bbs_files(),
+                 .runs = {{"", kCommandLineError}},
+                 .log = log_absent()});
+    s.push_back({.name = "debug_alone_is_a_command_line_error",
+                 .runs = {{"/DEBUG", kCommandLineError}},
+                 .log = log_lines({kBegan + "/DEBUG", kEnded})});
+    s.push_back({.name = "one_path_is_a_command_line_error",
+                 .files = bbs_files(),
+                 .runs = {{"USERS", kCommandLineError}}});
+    s.push_back({.name = "missing_users_file",
+                 .files = {{"LASTCALL.FD", lastcall_file()}},
+                 .runs = {{"NOUSERS LASTCALL.FD /DEBUG", missing_file("Users file", "NOUSERS")}},
+                 .log = log_lines({kBegan + "NOUSERS LASTCALL.FD /DEBUG",
+                                   " - Checking for NOUSERSUSERS", " - NOUSERS not found", kEnded})});
+    s.push_back({.name = "missing_users_file_is_named_when_both_are_missing",
+                 .runs = {{"NOUSERS NOFD", missing_file("Users file", "NOUSERS")}}});
+    s.push_back({.name = "missing_lastcall_file",
+                 .files = {{"USERS", user_record({"A", "B"})}},
+                 .runs = {{"users nofd.fd /debug", missing_file("FrontDoor file", "NOFD.FD")}},
+                 .log = log_lines({kBegan + "USERS NOFD.FD /DEBUG", " - Checking for USERSUSERS",
+                                   " - Checking for NOFD.FD", " - NOFD.FD not found", kEnded})});
+    s.push_back({.name = "switch_in_place_of_the_second_path",
+                 .files = bbs_files(),
+                 .runs = {{"USERS /IN", missing_file("FrontDoor file", "/IN")}}});
+    s.push_back({.name = "switch_in_place_of_the_first_path",
+                 .files = bbs_files(),
+                 .runs = {{"/DEBUG USERS LASTCALL.FD", missing_file("Users file", "/DEBUG")}},
+                 .log = log_lines({kBegan + "/DEBUG USERS LASTCALL.FD",
+                                   " - Checking for /DEBUGUSERS", " - /DEBUG not found", kEnded})});
+    s.push_back({.name = "run_without_debug_leaves_an_old_log_alone",
+                 .files = {{"USERS", user_record({"A", "B"})}, {"TALVIKC.LOG", "old log\r\n"}},
+                 .runs = {{"USERS NOFD", missing_file("FrontDoor file", "NOFD")}},
+                 .expect_files = {{"TALVIKC.LOG", "old log\r\n"}}});
+    s.push_back({.name = "debug_replaces_an_old_log",
+                 .files = {{"TALVIKC.LOG", Bytes(5000, 'x')}},
+                 .runs = {{"/DEBUG", kCommandLineError}},
+                 .log = log_lines({kBegan + "/DEBUG", kEnded})});
+    s.push_back({.name = "read_only_old_log_cannot_be_replaced",
+                 .files = {{"TALVIKC.LOG", "old log\r\n", true}},
+                 .runs = {{"/DEBUG", fatal("Path/File access error"), 255}},
+                 .expect_files = {{"TALVIKC.LOG", "old log\r\n"}},
+                 .builds = Builds::NativeOnly});  // DOSBox runs as root on the host
+    // A long path: the missing-file line is one text for the 80-column
+    // rule, so it is printed whole, and only the console wraps it.
+    s.push_back({.name = "long_path_in_the_missing_file_line",
+                 .files = {{"USERS", user_record({"A", "B"})}},
+                 .runs = {{"USERS NO_SUCH_DIRECTORY_WITH_A_LONG_NAME\\AND_ANOTHER_ONE\\LASTCALL.FD",
+                           missing_file("FrontDoor file",
+                                        "NO_SUCH_DIRECTORY_WITH_A_LONG_NAME\\AND_ANOTHER_ONE\\LASTCALL.FD")}}});
+
+    return s;
+}
+
+}  // namespace talvikc::e2e

@@ -1,0 +1,62 @@
+// Builders for the small binary files of a BBS directory, written from the
+// record layouts the program reads.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "e2e/scenario.hpp"
+
+namespace talvikc::e2e {
+
+// A little-endian 16-bit value as two bytes.
+Bytes le16(std::uint16_t value);
+Bytes le32(std::uint32_t value);
+std::uint16_t read_le16(const Bytes& bytes, std::size_t offset);
+std::uint32_t read_le32(const Bytes& bytes, std::size_t offset);
+
+// An MZ file whose header holds last_page_bytes and page_count and whose
+// length is the load image those two describe (at least the 6 header bytes),
+// filled with a recognisable pattern.
+Bytes mz_image(std::uint16_t last_page_bytes, std::uint16_t page_count);
+
+// The load image size an MZ header describes.
+std::size_t mz_image_size(std::uint16_t last_page_bytes, std::uint16_t page_count);
+
+// The usual executable for scenarios that do not look at the executable
+// itself: a small well-formed image (one page of 100 bytes).
+Bytes standard_exe();
+inline constexpr std::size_t kStandardExeRecordOffset = 100 + 1023;
+
+// The real DOS build, when it was built; empty otherwise.
+Bytes real_dos_executable();
+
+// PCBoard's node file: 145 bytes of pattern with the record number at 23
+// and the logon minute at 52; cut to `size` bytes.
+Bytes node_file(std::int16_t user_record_number, std::int16_t logon_minute, std::size_t size = 145);
+
+// One 400-byte USERS record: name and city blank-padded (or exactly the
+// bytes given when they are 25 and 24 long), the byte at 107, the word at
+// 108, and a pattern everywhere else.
+struct UserSpec {
+    std::string name;
+    std::string city;
+    std::uint8_t carried_byte = 0;
+    std::int16_t carried_word = 0;
+};
+Bytes user_record(const UserSpec& user);
+
+// A LASTCALL.FD of `size` bytes of pattern.
+Bytes lastcall_file(std::size_t size = 168);
+
+// A hand-off record's four bytes.
+Bytes handoff_bytes(std::int16_t user_record_number, std::int16_t logon_minute);
+
+// The texts the program prints more than once.
+extern const std::string kUsageBlock;         // the usage block, each line ended
+extern const std::string kCommandLineError;   // the whole command-line error output
+extern const std::string kBanner;             // the banner line, ended
+std::string missing_file(const std::string& label, const std::string& path);
+std::string fatal(const std::string& text);   // a fatal-error report
+
+}  // namespace talvikc::e2e

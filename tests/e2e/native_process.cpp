@@ -1,0 +1,118 @@
+// Scratch directories and child processes for the end-to-end tests.
+#include "e2e/native_process.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+namespace talvikc::e2e {
+
+ScratchDirectory::ScratchDirectory(const std::string& name)
+{
+    std::string pattern = testing::TempDir() + "talvikc-" + name + "-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+ScratchDirectory::~ScratchDirectory()
+{
+    if (keep_) {
+        std::cerr << "scratch directory kept: " << path_ << "\n";
+        return;
+    }
+    std::error_code error;
+    // Read-only files and directories left by a test must not stop the clean-up.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(path_, error))
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, error);
+    std::filesystem::remove_all(path_, error);
+}
+
+void ScratchDirectory::keep() { keep_ = true; }
+
+void write_file(const std::filesystem::path& path, const Bytes& bytes, bool read_only)
+{
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) throw std::runtime_error("cannot write " + path.string());
+    }
+    if (read_only) chmod(path.c_str(), 0444);
+}
+
+Bytes read_file(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> split_tail(const std::string& tail)
+{
+    std::vector<std::string> words;
+    if (tail.empty()) return words;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t blank = tail.find(' ', at);
+        words.push_back(tail.substr(at, blank - at));
+        if (blank == std::string::npos) return words;
+        at = blank + 1;
+    }
+}
+
+ProcessResult run_native(const std::filesystem::path& dir, const std::vector<std::string>& arguments,
+                         const std::string& program)
+{
+    int out_pipe[2], err_pipe[2];
+    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_RDONLY);
+        dup2(null, STDIN_FILENO);
+        dup2(out_pipe[1], STDOUT_FILENO);
+        dup2(err_pipe[1], STDERR_FILENO);
+        close(out_pipe[0]), close(err_pipe[0]);
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        alarm(30);  // survives exec: a hung program is killed
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(out_pipe[1]), close(err_pipe[1]);
+    ProcessResult result;
+    pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+    Bytes* sinks[2] = {&result.output, &result.errors};
+    for (int open_streams = 2; open_streams > 0;) {
+        if (poll(fds, 2, -1) < 0) break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+            char buffer[65536];
+            const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                sinks[i]->append(buffer, static_cast<std::size_t>(n));
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open_streams;
+            }
+        }
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+}  // namespace talvikc::e2e

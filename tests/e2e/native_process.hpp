@@ -1,0 +1,45 @@
+// Scratch directories and runs of the native program for the tests.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/scenario.hpp"
+
+namespace talvikc::e2e {
+
+// A fresh directory under the test temp directory, removed at the end
+// unless keep() was called (a failed test keeps it for a look).
+class ScratchDirectory {
+public:
+    explicit ScratchDirectory(const std::string& name);
+    ~ScratchDirectory();
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    void keep();
+
+private:
+    std::filesystem::path path_;
+    bool keep_ = false;
+};
+
+void write_file(const std::filesystem::path& path, const Bytes& bytes, bool read_only = false);
+Bytes read_file(const std::filesystem::path& path);
+
+// The tail cut at every blank: "A  B" gives "A", "", "B".
+std::vector<std::string> split_tail(const std::string& tail);
+
+struct ProcessResult {
+    int exit_code = -1;  // -1 when the program did not exit normally
+    Bytes output;        // standard output
+    Bytes errors;        // standard error
+};
+
+// Starts `program` (the native talvikc unless given) in `dir` with the
+// arguments, standard input from /dev/null, and waits at most 30 s.
+ProcessResult run_native(const std::filesystem::path& dir, const std::vector<std::string>& arguments,
+                         const std::string& program = TALVIKC_NATIVE_PATH);
+
+}  // namespace talvikc::e2e

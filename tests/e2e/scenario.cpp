@@ -1,0 +1,144 @@
+// Shared checks of the end-to-end scenarios.
+#include "e2e/scenario.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+namespace talvikc::e2e {
+namespace {
+
+std::string lower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return text;
+}
+
+std::string escaped(const std::string& bytes)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c == '\n') {
+            out += "\\n\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string replace_all(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+}  // namespace
+
+std::filesystem::path find_in(const std::filesystem::path& dir, const std::string& name)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, error))
+        if (lower(entry.path().filename().string()) == lower(name)) return entry.path();
+    return {};
+}
+
+Bytes Outcome::file(const std::string& name) const
+{
+    const std::filesystem::path path = find_in(dir_, name);
+    if (path.empty()) {
+        ADD_FAILURE() << name << " is missing from " << dir_;
+        return {};
+    }
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+bool Outcome::exists(const std::string& name) const { return !find_in(dir_, name).empty(); }
+
+std::string compare_console(const std::string& expected, const Bytes& actual, bool dos_line_ends)
+{
+    static const std::regex location(" at address [0-9A-F]{4}:[0-9A-F]{4}");
+    const std::string normalised = std::regex_replace(actual, location, " at address XXXX:XXXX");
+    const std::string wanted = dos_line_ends ? replace_all(expected, "\n", "\r\n") : expected;
+    if (normalised == wanted) return {};
+    return "expected:\n" + escaped(wanted) + "\nactual:\n" + escaped(normalised);
+}
+
+void expect_log(const Outcome& outcome, const ExpectedLog& log)
+{
+    if (log.kind == ExpectedLog::Kind::Unchecked) return;
+    if (log.kind == ExpectedLog::Kind::Absent) {
+        EXPECT_FALSE(outcome.exists("TALVIKC.LOG")) << "a log was written";
+        return;
+    }
+    if (!outcome.exists("TALVIKC.LOG")) {
+        ADD_FAILURE() << "TALVIKC.LOG was not written";
+        return;
+    }
+    const Bytes text = outcome.file("TALVIKC.LOG");
+    ASSERT_FALSE(text.empty());
+    ASSERT_EQ(text.substr(text.size() - 2), "\r\n") << "the last line is not ended";
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find("\r\n", at);
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find('\n'), std::string::npos) << "a bare LF in " << escaped(line);
+    EXPECT_EQ(lines.front(), "1.3, Compiled - 6/5/93");
+    static const std::regex stamp("[0-9]{2}-[0-9]{2}-[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}");
+    std::vector<std::string> messages;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        EXPECT_TRUE(line.size() >= 19 && std::regex_match(line.substr(0, 19), stamp))
+            << "line " << i + 1 << " has no time stamp: " << escaped(line);
+        messages.push_back(line.size() >= 19 ? line.substr(19) : line);
+    }
+    EXPECT_EQ(messages, log.messages);
+}
+
+void expect_outcome(const Scenario& scenario, const Outcome& outcome)
+{
+    expect_log(outcome, scenario.log);
+    for (const auto& [name, bytes] : scenario.expect_files) {
+        const Bytes actual = outcome.file(name);
+        EXPECT_TRUE(actual == bytes) << name << " differs (" << actual.size() << " bytes, expected "
+                                     << bytes.size() << ")";
+    }
+    for (const std::string& name : scenario.expect_absent)
+        EXPECT_FALSE(outcome.exists(name)) << name << " should not exist";
+    if (scenario.check) scenario.check(outcome);
+}
+
+std::int64_t local_seconds_now()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return static_cast<std::int64_t>(now) + local.tm_gmtoff;
+}
+
+std::vector<Scenario> all_scenarios()
+{
+    std::vector<Scenario> all;
+    for (auto table : {driver_scenarios}) {
+        std::vector<Scenario> part = table();
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+}  // namespace talvikc::e2e

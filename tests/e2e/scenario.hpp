@@ -1,0 +1,102 @@
+// End-to-end scenarios: files laid out in a scratch directory, one or more
+// runs of the real program there, and what each run must print and leave
+// behind. One table serves both runners: the native program started
+// directly, and the DOS program started inside DOSBox.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace talvikc::e2e {
+
+using Bytes = std::string;  // file contents, any byte values
+
+struct Run {
+    std::string tail;     // the command line after the program name, as typed
+    std::string console;  // expected standard output with "\n" line ends; the
+                          // location of a fatal-error report reads XXXX:XXXX
+    int exit_code = 0;
+};
+
+enum class Builds { Both, NativeOnly, DosOnly };
+
+// The host clock's span around a scenario's runs, in seconds since 1970 of
+// the local time read as if it were UTC (the program's own reckoning).
+struct ClockWindow {
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+};
+
+// What a scenario left in its directory.
+class Outcome {
+public:
+    Outcome(std::filesystem::path dir, ClockWindow clock) : dir_(std::move(dir)), clock_(clock) {}
+    // Contents of a file, found without regard to case (DOS writes upper case).
+    Bytes file(const std::string& name) const;
+    bool exists(const std::string& name) const;
+    const ClockWindow& clock() const { return clock_; }
+    const std::filesystem::path& dir() const { return dir_; }
+
+private:
+    std::filesystem::path dir_;
+    ClockWindow clock_;
+};
+
+struct ExpectedLog {
+    enum class Kind { Unchecked, Absent, Lines } kind = Kind::Unchecked;
+    std::vector<std::string> messages;  // from line 2 on, without date and time
+};
+
+inline ExpectedLog log_absent() { return {ExpectedLog::Kind::Absent, {}}; }
+inline ExpectedLog log_lines(std::vector<std::string> messages)
+{
+    return {ExpectedLog::Kind::Lines, std::move(messages)};
+}
+
+struct FileSpec {
+    std::string name;
+    Bytes bytes;
+    bool read_only = false;  // no write permission bits (host runner only)
+};
+
+struct Scenario {
+    std::string name;  // letters, digits and '_' (a test name)
+    std::vector<FileSpec> files;
+    std::vector<Run> runs;
+    ExpectedLog log;                                       // after the last run
+    std::vector<std::pair<std::string, Bytes>> expect_files;  // exact, after the last run
+    std::vector<std::string> expect_absent;                // files that must not exist
+    std::function<void(const Outcome&)> check;             // anything else
+    Builds builds = Builds::Both;
+    // DOS: start the TALVIKC.EXE of the scenario's directory itself (it must
+    // be the real program), rather than one kept elsewhere.
+    bool run_own_copy = false;
+};
+
+// Every scenario of every table.
+std::vector<Scenario> all_scenarios();
+
+// The tables, one per area of the program.
+std::vector<Scenario> driver_scenarios();
+
+// Compares a run's standard output with the expectation, after turning the
+// fatal-error location into XXXX:XXXX and, when dos_line_ends, CR LF into LF.
+// Gives an empty string on a match, else a readable account of the change.
+std::string compare_console(const std::string& expected, const Bytes& actual, bool dos_line_ends);
+
+// Checks the final TALVIKC.LOG (every line CR LF, line 1 the version line,
+// every later line a date, a blank, a time and the message).
+void expect_log(const Outcome& outcome, const ExpectedLog& log);
+
+// Checks everything but the console of a finished scenario.
+void expect_outcome(const Scenario& scenario, const Outcome& outcome);
+
+// Local time as if it were UTC, in seconds since 1970.
+std::int64_t local_seconds_now();
+
+}  // namespace talvikc::e2e
