@@ -48,6 +48,19 @@ function(talvikc_dos_objects out_var)
 endfunction()
 
 if(TALVIKC_DOS_AVAILABLE)
-  talvikc_dos_objects(TALVIKC_DOS_CORE_OBJECTS ${TALVIKC_CORE_SOURCES})
-  add_custom_target(talvikc_dos_core ALL DEPENDS ${TALVIKC_DOS_CORE_OBJECTS})
+  talvikc_dos_objects(TALVIKC_DOS_OBJECTS
+    src/platform/dos/startup.S
+    src/platform/dos/dos_platform.cpp
+    src/platform/dos/runtime.cpp
+    ${TALVIKC_CORE_SOURCES})
+  set(TALVIKC_DOS_EXE "${CMAKE_BINARY_DIR}/TALVIKC.EXE")
+  set(linker_script "${CMAKE_SOURCE_DIR}/src/platform/dos/link.ld")
+  add_custom_command(
+    OUTPUT "${TALVIKC_DOS_EXE}"
+    COMMAND ld -m elf_i386 -nostdlib --gc-sections -T "${linker_script}"
+            -Map "${CMAKE_BINARY_DIR}/dos/TALVIKC.map" -o "${TALVIKC_DOS_EXE}" ${TALVIKC_DOS_OBJECTS}
+    DEPENDS ${TALVIKC_DOS_OBJECTS} "${linker_script}"
+    COMMENT "DOS: linking TALVIKC.EXE"
+    VERBATIM)
+  add_custom_target(talvikc_dos ALL DEPENDS "${TALVIKC_DOS_EXE}")
 endif()

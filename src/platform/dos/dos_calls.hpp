@@ -1,0 +1,57 @@
+// The BIOS and DOS interrupt calls the platform layer makes. Every pointer
+// handed to DOS is an offset in our one segment (DS = ES = SS = CS).
+#pragma once
+
+#include <cstdint>
+
+namespace talvikc::platform::dos {
+
+struct Registers {
+    std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0;
+};
+
+// INT 21h. Gives true when DOS set the carry flag (AX then holds the error).
+inline bool int21(Registers& r)
+{
+    bool carry;
+    asm volatile("int $0x21"
+                 : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.si), "+D"(r.di),
+                   "=@ccc"(carry)
+                 :
+                 : "memory");
+    return carry;
+}
+
+// INT 10h. Some video BIOSes do not keep BP and DS.
+inline void int10(Registers& r)
+{
+    asm volatile("push %%bp\n\tpush %%ds\n\tint $0x10\n\tpop %%ds\n\tpop %%bp"
+                 : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx)
+                 :
+                 : "si", "di", "memory", "cc");
+}
+
+inline std::uint16_t offset_of(const void* pointer)
+{
+    return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(pointer));
+}
+
+inline std::uint16_t code_segment()
+{
+    std::uint16_t segment;
+    asm("mov %%cs, %0" : "=r"(segment));
+    return segment;
+}
+
+// A byte of the BIOS data area (segment 40h).
+inline std::uint8_t bios_data_byte(std::uint16_t offset)
+{
+    std::uint8_t value;
+    asm volatile("push %%es\n\tmov $0x40, %%ax\n\tmov %%ax, %%es\n\tmovb %%es:(%%bx), %%al\n\tpop %%es"
+                 : "=a"(value)
+                 : "b"(offset)
+                 : "memory");
+    return value;
+}
+
+}  // namespace talvikc::platform::dos

@@ -1,0 +1,622 @@
+// The platform services on MS-DOS: files through DOS handles (INT 21h), the
+// console through handle 1 so that it can be redirected, the screen through
+// the BIOS (INT 10h), the clock from DOS.
+#include <algorithm>
+
+#include "driver/driver.hpp"
+#include "platform/dos/dos_calls.hpp"
+#include "platform/platform.hpp"
+#include "platform/shared/clock_text.hpp"
+#include "platform/shared/command_tail_builder.hpp"
+#include "platform/shared/console_text.hpp"
+
+// Filled by the start-up code.
+extern "C" {
+std::uint8_t dos_psp_tail[128];  // PSP:80h..FFh, the command tail's length and text
+std::uint16_t dos_psp_segment;
+void dos_critical_error_handler();
+}
+
+namespace talvikc::platform {
+namespace {
+
+using dos::int21;
+using dos::offset_of;
+using dos::Registers;
+
+// The return address of the platform call in progress: the location that a
+// fatal-error report names, as CS:IP.
+std::uint32_t caller = 0;
+#define NOTE_CALLER() (caller = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)))
+
+constexpr std::uint16_t kStdin = 0, kStdout = 1;
+
+// DOS error codes, as the program reports them.
+Failure failure_from_dos(std::uint16_t error)
+{
+    switch (error) {
+    case 0x02: case 0x12: return Failure::FileNotFound;
+    case 0x03: return Failure::PathNotFound;
+    case 0x04: return Failure::TooManyFiles;
+    case 0x06: return Failure::BadFileNameOrNumber;
+    case 0x0F: case 0x15: case 0x53: return Failure::DeviceUnavailable;
+    case 0x20: case 0x21: return Failure::PermissionDenied;
+    default: return Failure::PathFileAccessError;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Console
+
+ConsoleColumns console_columns;
+
+void console_write(const void* bytes, std::uint16_t size)
+{
+    if (size == 0) return;  // a write of 0 bytes would truncate a redirected file
+    Registers r;
+    r.ax = 0x4000;
+    r.bx = kStdout;
+    r.cx = size;
+    r.dx = offset_of(bytes);
+    int21(r);  // nobody to tell if the console refuses
+}
+
+void console_write(std::string_view text)
+{
+    console_write(text.data(), static_cast<std::uint16_t>(text.size()));
+}
+
+void console_line_end()
+{
+    console_write("\r\n");
+    console_columns.line_ended();
+}
+
+void console_print(TextPieces text)
+{
+    std::size_t length = 0;
+    for (std::string_view piece : text) length += piece.size();
+    if (console_columns.needs_new_line(length)) console_line_end();
+    for (std::string_view piece : text) console_write(piece);
+    console_columns.advance(length);
+}
+
+// ---------------------------------------------------------------------------
+// Ending
+
+struct DosFile {
+    std::uint16_t handle;
+    FileKind kind;
+    bool open, can_read, can_write;
+    std::uint32_t current;  // the current byte, for read_next and write_next
+};
+
+constexpr int kFileNumbers = 15;
+DosFile files[kFileNumbers + 1];  // indexed by file number; 0 unused
+
+void close_handle(std::uint16_t handle, std::uint16_t& error)
+{
+    Registers r;
+    r.ax = 0x3E00;
+    r.bx = handle;
+    if (int21(r)) error = r.ax;
+}
+
+[[noreturn]] void exit_with(std::uint8_t code)
+{
+    Registers r;
+    r.ax = static_cast<std::uint16_t>(0x4C00 | code);
+    int21(r);
+    __builtin_unreachable();
+}
+
+// Whether a handle is the console device for input (bit 0) or output (bit 1).
+bool is_console(std::uint16_t handle, std::uint16_t bit)
+{
+    Registers r;
+    r.ax = 0x4400;
+    r.bx = handle;
+    if (int21(r)) return false;
+    return (r.dx & 0x80) != 0 && (r.dx & bit) != 0;
+}
+
+[[noreturn]] void fail(Failure failure)
+{
+    const std::array<char, 9> location =
+        format_location(dos::code_segment(), static_cast<std::uint16_t>(caller));
+    console_write("\r\n");
+    console_write(failure_text(failure));
+    console_write(kFatalMiddle);
+    console_write(location.data(), location.size());
+    console_write("\r\n");
+    for (DosFile& file : files) {
+        std::uint16_t ignored = 0;
+        if (file.open) close_handle(file.handle, ignored);
+        file.open = false;
+    }
+    if (is_console(kStdin, 1) && is_console(kStdout, 2)) {
+        console_write("\r\n");
+        console_write(kHitAnyKey);
+        Registers r;
+        r.ax = 0x0C08;  // empty the keyboard buffer, then read a key without echo
+        int21(r);
+        if ((r.ax & 0xFF) == 0) {  // an extended key: its scan code follows
+            r.ax = 0x0800;
+            int21(r);
+        }
+        console_write("\r\n");
+    }
+    exit_with(255);
+}
+
+// ---------------------------------------------------------------------------
+// Names and files
+
+// A name as DOS takes it: NUL-terminated, at most 127 characters.
+struct DosName {
+    char text[128 + 4];  // room for "*.*" after a bare directory
+    std::uint16_t length;
+};
+
+DosName dos_name(std::string_view name)
+{
+    if (name.size() > 127) fail(Failure::BadFileName);
+    DosName out;
+    std::copy(name.begin(), name.end(), out.text);
+    out.length = static_cast<std::uint16_t>(name.size());
+    out.text[out.length] = '\0';
+    return out;
+}
+
+// A drive letter that DOS does not know is "Device unavailable", whatever
+// the call that meets it would have said.
+void check_drive(std::string_view name)
+{
+    if (name.size() < 2 || name[1] != ':') return;
+    std::uint8_t fcb[37];
+    DosName text = dos_name(name.substr(0, 2));
+    Registers r;
+    r.ax = 0x2900;  // parse a file name: AL = FFh for an invalid drive
+    r.si = offset_of(text.text);
+    r.di = offset_of(fcb);
+    int21(r);
+    if ((r.ax & 0xFF) == 0xFF) fail(Failure::DeviceUnavailable);
+}
+
+// The disk transfer area for directory searches, so that DOS does not
+// write over the PSP.
+struct FindData {
+    std::uint8_t reserved[21];
+    std::uint8_t attribute;
+    std::uint16_t time, date;
+    std::uint32_t size;
+    char name[13];
+};
+FindData find_data;
+
+constexpr std::uint8_t kNotAFile = 0x16;  // hidden, system, directory
+
+// Starts (first) or continues a search for normal and read-only files.
+// Gives 0 on a match, else the DOS error.
+std::uint16_t find_file(const DosName* pattern)
+{
+    Registers r;
+    r.ax = 0x1A00;
+    r.dx = offset_of(&find_data);
+    int21(r);
+    do {
+        r = Registers{};
+        if (pattern) {
+            r.ax = 0x4E00;
+            r.cx = 0;  // normal files; read-only and archive ones match anyway
+            r.dx = offset_of(pattern->text);
+            pattern = nullptr;
+        } else {
+            r.ax = 0x4F00;
+        }
+        if (int21(r)) return r.ax;
+    } while (find_data.attribute & kNotAFile);  // a DOS that matched more than asked
+    return 0;
+}
+
+// The search pattern for a name: an empty last component matches any file.
+DosName search_pattern(std::string_view name)
+{
+    DosName pattern = dos_name(name);
+    const char last = name.empty() ? '\\' : name.back();
+    if (last == '\\' || last == '/' || last == ':') {
+        std::copy_n("*.*", 4, pattern.text + pattern.length);
+        pattern.length = static_cast<std::uint16_t>(pattern.length + 3);
+    }
+    return pattern;
+}
+
+bool not_found(std::uint16_t error) { return error == 0x02 || error == 0x03 || error == 0x12; }
+
+DosFile& open_slot(int number)
+{
+    if (number < 1 || number > kFileNumbers || !files[number].open)
+        fail(Failure::BadFileNameOrNumber);
+    return files[number];
+}
+
+void seek_to(const DosFile& file, std::uint32_t offset)
+{
+    Registers r;
+    r.ax = 0x4200;
+    r.bx = file.handle;
+    r.cx = static_cast<std::uint16_t>(offset >> 16);
+    r.dx = static_cast<std::uint16_t>(offset);
+    if (int21(r)) fail(failure_from_dos(r.ax));
+}
+
+// Reads up to size bytes at the current position; gives how many came.
+std::uint16_t read_some(const DosFile& file, std::uint8_t* bytes, std::uint16_t size)
+{
+    Registers r;
+    r.ax = 0x3F00;
+    r.bx = file.handle;
+    r.cx = size;
+    r.dx = offset_of(bytes);
+    if (int21(r)) fail(failure_from_dos(r.ax));
+    return r.ax;
+}
+
+void read_at(DosFile& file, std::uint32_t offset, std::span<std::uint8_t> bytes)
+{
+    if (!file.can_read || file.kind == FileKind::TextOutput) fail(Failure::PathFileAccessError);
+    seek_to(file, offset);
+    std::uint16_t done = 0;
+    const auto size = static_cast<std::uint16_t>(bytes.size());
+    while (done < size) {
+        const std::uint16_t n = read_some(file, bytes.data() + done, static_cast<std::uint16_t>(size - done));
+        if (n == 0) break;
+        done = static_cast<std::uint16_t>(done + n);
+    }
+    std::fill(bytes.begin() + done, bytes.end(), 0);  // past the end: zeros
+    file.current = offset + size;
+}
+
+void write_handle(std::uint16_t handle, const void* bytes, std::uint16_t size)
+{
+    if (size == 0) return;  // DOS would take a write of 0 bytes as "truncate here"
+    Registers r;
+    r.ax = 0x4000;
+    r.bx = handle;
+    r.cx = size;
+    r.dx = offset_of(bytes);
+    if (int21(r)) fail(failure_from_dos(r.ax));
+    if (r.ax < size) fail(Failure::DiskFull);
+}
+
+void write_at(DosFile& file, std::uint32_t offset, std::span<const std::uint8_t> bytes)
+{
+    if (!file.can_write || file.kind == FileKind::TextOutput) fail(Failure::PathFileAccessError);
+    seek_to(file, offset);
+    write_handle(file.handle, bytes.data(), static_cast<std::uint16_t>(bytes.size()));
+    file.current = offset + bytes.size();
+}
+
+std::uint32_t record_offset(const DosFile& file, std::int32_t position)
+{
+    if (position < 1) fail(Failure::BadRecordNumber);
+    return static_cast<std::uint32_t>(position - 1) * static_cast<std::uint32_t>(record_length(file.kind));
+}
+
+// Open modes: access in bits 0-2, sharing in bits 4-6.
+constexpr std::uint8_t kRead = 0x00, kWrite = 0x01, kReadWrite = 0x02, kDenyNone = 0x40;
+
+// One open attempt; gives 0 and the handle, or the DOS error.
+std::uint16_t try_open(const DosName& name, std::uint8_t mode, std::uint16_t& handle)
+{
+    Registers r;
+    r.ax = static_cast<std::uint16_t>(0x3D00 | mode);
+    r.dx = offset_of(name.text);
+    if (int21(r)) return r.ax;
+    handle = r.ax;
+    return 0;
+}
+
+// Creates a file: function 3Ch empties an existing one, 5Bh refuses it.
+std::uint16_t try_create(const DosName& name, std::uint8_t function, std::uint16_t& handle)
+{
+    Registers r;
+    r.ax = static_cast<std::uint16_t>(function << 8);
+    r.cx = 0;  // a normal file
+    r.dx = offset_of(name.text);
+    if (int21(r)) return r.ax;
+    handle = r.ax;
+    return 0;
+}
+
+bool refused(std::uint16_t error) { return error == 0x05 || error == 0x0C || error == 0x20; }
+
+void install_critical_error_handler()
+{
+    // DOS puts the old handler back when the program ends.
+    Registers r;
+    r.ax = 0x2524;
+    r.dx = offset_of(reinterpret_cast<const void*>(&dos_critical_error_handler));
+    int21(r);
+}
+
+char tail_buffer[127];
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The interface
+
+std::string_view command_tail()
+{
+    NOTE_CALLER();
+    CommandTailBuilder builder(tail_buffer, sizeof tail_buffer);
+    const std::uint8_t length = std::min<std::uint8_t>(dos_psp_tail[0], 127);
+    for (std::uint8_t i = 0; i < length; ++i) builder.push(static_cast<char>(dos_psp_tail[1 + i]));
+    return builder.text();
+}
+
+SwitchSearch switch_search() { return SwitchSearch::Anywhere; }
+
+bool file_exists(std::string_view name)
+{
+    NOTE_CALLER();
+    check_drive(name);
+    const DosName pattern = search_pattern(name);
+    const std::uint16_t error = find_file(&pattern);
+    if (error == 0) return true;
+    if (not_found(error)) return false;
+    fail(failure_from_dos(error));
+}
+
+int free_file_number()
+{
+    NOTE_CALLER();
+    for (int number = 1; number <= kFileNumbers; ++number)
+        if (!files[number].open) return number;
+    fail(Failure::TooManyFiles);
+}
+
+void open_file(std::string_view name, int number, FileKind kind)
+{
+    NOTE_CALLER();
+    if (name.empty() || number < 1 || number > kFileNumbers || files[number].open)
+        fail(Failure::BadFileNameOrNumber);
+    check_drive(name);
+    const DosName dos = dos_name(name);
+    std::uint16_t handle = 0, error = 0;
+    std::uint8_t access = kRead;
+    switch (kind) {
+    case FileKind::TextInput:
+        error = try_open(dos, kRead, handle);
+        break;
+    case FileKind::TextOutput:
+        access = kWrite;
+        error = try_create(dos, 0x5B, handle);
+        break;
+    case FileKind::Binary:
+        for (std::uint8_t attempt : {kReadWrite, kWrite, kRead}) {
+            access = attempt;
+            error = try_open(dos, attempt, handle);
+            if (!refused(error)) break;
+        }
+        break;
+    case FileKind::Records400:
+        error = try_open(dos, kRead | kDenyNone, handle);
+        break;
+    case FileKind::Records145:
+        access = kReadWrite;
+        error = try_open(dos, kReadWrite | kDenyNone, handle);
+        break;
+    }
+    if (error == 0x02 && kind != FileKind::TextInput && kind != FileKind::TextOutput) {
+        access = kReadWrite;  // a created file is open for both
+        error = try_create(dos, 0x3C, handle);
+    }
+    if (error != 0) fail(failure_from_dos(error));
+    DosFile& file = files[number];
+    file.handle = handle;
+    file.kind = kind;
+    file.open = true;
+    file.can_read = access != kWrite;
+    file.can_write = access != kRead;
+    file.current = 0;
+}
+
+void read_record(int number, std::int32_t position, std::span<std::uint8_t> bytes)
+{
+    NOTE_CALLER();
+    DosFile& file = open_slot(number);
+    read_at(file, record_offset(file, position), bytes);
+}
+
+void write_record(int number, std::int32_t position, std::span<const std::uint8_t> bytes)
+{
+    NOTE_CALLER();
+    DosFile& file = open_slot(number);
+    write_at(file, record_offset(file, position), bytes);
+}
+
+void read_next(int number, std::span<std::uint8_t> bytes)
+{
+    NOTE_CALLER();
+    DosFile& file = open_slot(number);
+    read_at(file, file.current, bytes);
+}
+
+void write_next(int number, std::span<const std::uint8_t> bytes)
+{
+    NOTE_CALLER();
+    DosFile& file = open_slot(number);
+    write_at(file, file.current, bytes);
+}
+
+void read_chars(int number, std::span<std::uint8_t> bytes)
+{
+    NOTE_CALLER();
+    DosFile& file = open_slot(number);
+    if (file.kind != FileKind::TextInput) fail(Failure::BadFileNameOrNumber);
+    const auto size = static_cast<std::uint16_t>(bytes.size());
+    if (read_some(file, bytes.data(), size) < size) fail(Failure::InputPastEndOfFile);
+    file.current += size;
+}
+
+std::int32_t file_length(int number)
+{
+    NOTE_CALLER();
+    DosFile& file = open_slot(number);
+    Registers r;
+    r.ax = 0x4202;  // to the end, which gives the length; then back
+    r.bx = file.handle;
+    if (int21(r)) fail(failure_from_dos(r.ax));
+    const std::uint32_t length = static_cast<std::uint32_t>(r.dx) << 16 | r.ax;
+    seek_to(file, file.current);
+    return length > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<std::int32_t>(length);
+}
+
+void write_text(int number, std::string_view text, LineEnd line_end)
+{
+    NOTE_CALLER();
+    DosFile& file = open_slot(number);
+    if (file.kind != FileKind::TextOutput) fail(Failure::BadFileNameOrNumber);
+    write_handle(file.handle, text.data(), static_cast<std::uint16_t>(text.size()));
+    if (line_end == LineEnd::Yes) write_handle(file.handle, "\r\n", 2);
+}
+
+void delete_file(std::string_view name)
+{
+    NOTE_CALLER();
+    check_drive(name);
+    // Every match is deleted; the names come from a directory search, so
+    // each is put behind the directory part of the pattern.
+    const DosName pattern = search_pattern(name);
+    std::uint16_t directory_length = pattern.length;
+    while (directory_length > 0 && pattern.text[directory_length - 1] != '\\' &&
+           pattern.text[directory_length - 1] != '/' && pattern.text[directory_length - 1] != ':')
+        --directory_length;
+    std::uint16_t error = find_file(&pattern);
+    if (error != 0) fail(failure_from_dos(error));
+    do {
+        DosName target = pattern;
+        const char* found = find_data.name;
+        std::uint16_t length = directory_length;
+        while (*found && length < 127) target.text[length++] = *found++;
+        target.text[length] = '\0';
+        Registers r;
+        r.ax = 0x4100;
+        r.dx = offset_of(target.text);
+        if (int21(r)) fail(failure_from_dos(r.ax));  // 05: a read-only file
+        error = find_file(nullptr);
+    } while (error == 0);
+}
+
+void close_file(int number)
+{
+    NOTE_CALLER();
+    if (number < 1 || number > kFileNumbers || !files[number].open) return;
+    files[number].open = false;
+    std::uint16_t error = 0;
+    close_handle(files[number].handle, error);
+    if (error != 0) fail(failure_from_dos(error));
+}
+
+ClockReading read_clock()
+{
+    NOTE_CALLER();
+    // Date and time are two calls; read the date again so that a reading
+    // across midnight does not join one day's date to the next day's time.
+    Registers date, time, again;
+    date.ax = 0x2A00;
+    int21(date);
+    do {
+        time = Registers{};
+        time.ax = 0x2C00;
+        int21(time);
+        again = Registers{};
+        again.ax = 0x2A00;
+        int21(again);
+        const bool same_day = again.dx == date.dx && again.cx == date.cx;
+        date = again;
+        if (same_day) break;
+    } while (true);
+    return make_clock_reading({date.cx, date.dx >> 8, date.dx & 0xFF, time.cx >> 8, time.cx & 0xFF,
+                               time.dx >> 8, time.dx & 0xFF});
+}
+
+void clear_screen()
+{
+    NOTE_CALLER();
+    Registers mode;
+    mode.ax = 0x0F00;  // AH = columns, BH = page
+    dos::int10(mode);
+    const std::uint8_t columns = static_cast<std::uint8_t>(mode.ax >> 8);
+    std::uint8_t last_row = dos::bios_data_byte(0x84);  // rows - 1 on EGA and later
+    if (last_row == 0) last_row = 24;
+    Registers scroll;
+    scroll.ax = 0x0600;  // scroll the whole window away
+    scroll.bx = 0x0700;  // grey on black
+    scroll.cx = 0;
+    scroll.dx = static_cast<std::uint16_t>(last_row << 8 | (columns - 1));
+    dos::int10(scroll);
+    Registers cursor;
+    cursor.ax = 0x0200;
+    cursor.bx = static_cast<std::uint16_t>(mode.bx & 0xFF00);
+    cursor.dx = 0;
+    dos::int10(cursor);
+    console_columns.line_ended();
+}
+
+void beep()
+{
+    NOTE_CALLER();
+    console_write("\a");
+}
+
+void print_text(TextPieces text)
+{
+    NOTE_CALLER();
+    console_print(text);
+}
+
+void print_line(TextPieces text)
+{
+    NOTE_CALLER();
+    console_print(text);
+    console_line_end();
+}
+
+void print_number_line(std::int32_t value)
+{
+    NOTE_CALLER();
+    const NumberText number = format_number(value);
+    console_print({number.view()});
+    console_line_end();
+}
+
+void end_program()
+{
+    NOTE_CALLER();
+    for (int number = 1; number <= kFileNumbers; ++number) {
+        if (!files[number].open) continue;
+        files[number].open = false;
+        std::uint16_t error = 0;
+        close_handle(files[number].handle, error);
+        if (error != 0) fail(failure_from_dos(error));
+    }
+    exit_with(0);
+}
+
+void fatal_error(Failure failure)
+{
+    NOTE_CALLER();
+    fail(failure);
+}
+
+}  // namespace talvikc::platform
+
+// Called by the start-up code once the segments and the stack are set.
+extern "C" [[noreturn]] void dos_main()
+{
+    talvikc::platform::install_critical_error_handler();
+    talvikc::run_program();
+}
