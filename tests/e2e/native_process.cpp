@@ -69,7 +69,7 @@ std::vector<std::string> split_tail(const std::string& tail)
 }
 
 ProcessResult run_native(const std::filesystem::path& dir, const std::vector<std::string>& arguments,
-                         const std::string& program)
+                         const std::string& program, unsigned seconds)
 {
     int out_pipe[2], err_pipe[2];
     if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
@@ -86,7 +86,7 @@ ProcessResult run_native(const std::filesystem::path& dir, const std::vector<std
         dup2(err_pipe[1], STDERR_FILENO);
         close(out_pipe[0]), close(err_pipe[0]);
         if (chdir(dir.c_str()) != 0) _exit(126);
-        alarm(30);  // survives exec: a hung program is killed
+        alarm(seconds);  // survives exec: a hung program is killed
         execv(program.c_str(), argv.data());
         _exit(127);
     }

@@ -38,8 +38,8 @@ struct ProcessResult {
 };
 
 // Starts `program` (the native talvikc unless given) in `dir` with the
-// arguments, standard input from /dev/null, and waits at most 30 s.
+// arguments and standard input from /dev/null; kills it after `seconds`.
 ProcessResult run_native(const std::filesystem::path& dir, const std::vector<std::string>& arguments,
-                         const std::string& program = TALVIKC_NATIVE_PATH);
+                         const std::string& program = TALVIKC_NATIVE_PATH, unsigned seconds = 30);
 
 }  // namespace talvikc::e2e

@@ -2,6 +2,7 @@
 // console through handle 1 so that it can be redirected, the screen through
 // the BIOS (INT 10h), the clock from DOS.
 #include <algorithm>
+#include <cstddef>
 
 #include "driver/driver.hpp"
 #include "platform/dos/dos_calls.hpp"
@@ -185,13 +186,14 @@ void check_drive(std::string_view name)
 
 // The disk transfer area for directory searches, so that DOS does not
 // write over the PSP.
-struct FindData {
+struct [[gnu::packed]] FindData {
     std::uint8_t reserved[21];
-    std::uint8_t attribute;
+    std::uint8_t attribute;  // 15h
     std::uint16_t time, date;
-    std::uint32_t size;
-    char name[13];
+    std::uint32_t size;      // 1Ah
+    char name[13];           // 1Eh
 };
+static_assert(offsetof(FindData, name) == 0x1E);
 FindData find_data;
 
 constexpr std::uint8_t kNotAFile = 0x16;  // hidden, system, directory

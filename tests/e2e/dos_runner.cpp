@@ -1,0 +1,152 @@
+// Runs every scenario against the DOS program inside DOSBox. All of them
+// share one DOSBox session: each scenario gets a directory on drive C:, a
+// batch file runs them one after another with the console redirected to a
+// file and the exit code caught with IF ERRORLEVEL, and the checks run on
+// what DOSBox left behind. A DOSBox that does not start, or a batch file
+// that does not reach its end, fails every scenario.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "e2e/fixtures.hpp"
+#include "e2e/native_process.hpp"
+#include "e2e/scenario.hpp"
+
+namespace talvikc::e2e {
+namespace {
+
+std::vector<Scenario> dos_scenarios()
+{
+    std::vector<Scenario> out;
+    for (Scenario& s : all_scenarios())
+        if (s.builds != Builds::NativeOnly) out.push_back(std::move(s));
+    return out;
+}
+
+std::string directory_name(std::size_t index)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "S%03zu", index + 1);
+    return name;
+}
+
+std::string output_name(std::size_t index, std::size_t run, const char* extension)
+{
+    return directory_name(index) + "_" + std::to_string(run + 1) + "." + extension;
+}
+
+const char kDosboxConfig[] =
+    "[sdl]\noutput=surface\n"
+    "[cpu]\ncore=dynamic\ncycles=max\n"
+    "[mixer]\nnosound=true\n"
+    "[speaker]\npcspeaker=false\n"
+    "[midi]\nmpu401=none\n"
+    "[dos]\nkeyboardlayout=none\n";
+
+// The whole DOSBox session, run once on first use.
+class DosSession {
+public:
+    static DosSession& get()
+    {
+        static DosSession session;
+        return session;
+    }
+
+    std::string error;  // why the session did not run, if it did not
+    ClockWindow clock;
+    std::filesystem::path root;
+    std::map<std::string, std::size_t> index_of;
+
+private:
+    DosSession() : dir_("dos") { root = dir_.path(); run(); }
+    void run();
+    ScratchDirectory dir_;
+};
+
+void DosSession::run()
+{
+    const std::vector<Scenario> scenarios = dos_scenarios();
+    const Bytes program = real_dos_executable();
+    if (program.empty()) {
+        error = "the DOS program was not built";
+        return;
+    }
+    std::filesystem::create_directories(root / "BIN");
+    std::filesystem::create_directories(root / "OUT");
+    write_file(root / "BIN" / "TALVIKC.EXE", program);
+
+    std::ostringstream batch;
+    batch << "@ECHO OFF\r\n";
+    for (std::size_t i = 0; i < scenarios.size(); ++i) {
+        const Scenario& scenario = scenarios[i];
+        index_of[scenario.name] = i;
+        const std::filesystem::path dir = root / directory_name(i);
+        std::filesystem::create_directories(dir);
+        for (const FileSpec& file : scenario.files) write_file(dir / file.name, file.bytes);
+        batch << "CD \\" << directory_name(i) << "\r\n";
+        for (std::size_t r = 0; r < scenario.runs.size(); ++r) {
+            const std::string& tail = scenario.runs[r].tail;
+            if (tail.find_first_of("%<>|\r\n") != std::string::npos) {
+                error = scenario.name + ": the tail cannot be typed in a batch file";
+                return;
+            }
+            batch << (scenario.run_own_copy ? "TALVIKC" : "C:\\BIN\\TALVIKC.EXE")
+                  << (tail.empty() ? "" : " ") << tail << " > C:\\OUT\\" << output_name(i, r, "TXT")
+                  << "\r\n"
+                  << "IF ERRORLEVEL 255 ECHO 255> C:\\OUT\\" << output_name(i, r, "HI") << "\r\n"
+                  << "IF NOT ERRORLEVEL 1 ECHO 0> C:\\OUT\\" << output_name(i, r, "LO") << "\r\n";
+        }
+    }
+    batch << "CD \\\r\nECHO done> C:\\OUT\\DONE.TXT\r\nEXIT\r\n";
+    write_file(root / "RUN.BAT", batch.str());
+    write_file(root / "DOSBOX.CONF", kDosboxConfig);
+
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    clock.first = local_seconds_now();
+    const ProcessResult result =
+        run_native(root, {"-conf", (root / "DOSBOX.CONF").string(), "-c", "mount c " + root.string(),
+                          "-c", "c:", "-c", "RUN.BAT"},
+                   TALVIKC_DOSBOX_PATH, 600);
+    clock.last = local_seconds_now();
+    if (!std::filesystem::exists(root / "OUT" / "DONE.TXT"))
+        error = "DOSBox (" TALVIKC_DOSBOX_PATH ") did not run the batch file to its end; exit code " +
+                std::to_string(result.exit_code) + ", output:\n" + result.output + result.errors;
+}
+
+// The exit code a run left: 255, 0, or -1 for anything else.
+int exit_code_of(const std::filesystem::path& out, std::size_t index, std::size_t run)
+{
+    if (!read_file(out / output_name(index, run, "HI")).empty()) return 255;
+    if (!read_file(out / output_name(index, run, "LO")).empty()) return 0;
+    return -1;
+}
+
+class Dos : public testing::TestWithParam<Scenario> {};
+
+TEST_P(Dos, Scenario)
+{
+    const Scenario& scenario = GetParam();
+    DosSession& session = DosSession::get();
+    ASSERT_TRUE(session.error.empty()) << session.error;
+    const std::size_t index = session.index_of.at(scenario.name);
+    const std::filesystem::path out = session.root / "OUT";
+    for (std::size_t r = 0; r < scenario.runs.size(); ++r) {
+        const e2e::Run& run = scenario.runs[r];
+        SCOPED_TRACE("tail: " + run.tail);
+        EXPECT_EQ(exit_code_of(out, index, r), run.exit_code);
+        const std::string difference =
+            compare_console(run.console, read_file(out / output_name(index, r, "TXT")), true);
+        EXPECT_TRUE(difference.empty()) << difference;
+    }
+    expect_outcome(scenario, Outcome(session.root / directory_name(index), session.clock));
+}
+
+INSTANTIATE_TEST_SUITE_P(E2e, Dos, testing::ValuesIn(dos_scenarios()),
+                         [](const testing::TestParamInfo<Scenario>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace talvikc::e2e
