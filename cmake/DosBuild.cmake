@@ -2,10 +2,13 @@
 # 16-bit real mode (-m16), plus the DOS platform layer. Every core source is
 # compiled this way so that nothing creeps into the core that a
 # freestanding 16-bit program cannot carry.
+# -fno-gnu-unique: an inline constant shared by several sources is kept once
+# (a COMDAT group); GNU ld resolves the 16-bit references of the copies it
+# discards to 0 when the symbol is STB_GNU_UNIQUE, but correctly when weak.
 set(TALVIKC_DOS_FLAGS
   -std=c++20 -m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-pic
   -fno-threadsafe-statics -fno-asynchronous-unwind-tables -fno-stack-protector
-  -fno-common -ffunction-sections -fdata-sections -Os
+  -fno-common -fno-gnu-unique -ffunction-sections -fdata-sections -Os
   -Wall -Wextra)
 
 set(TALVIKC_DOS_AVAILABLE OFF)

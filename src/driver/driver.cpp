@@ -5,6 +5,8 @@
 #include "driver/command_line.hpp"
 #include "driver/debug_log.hpp"
 #include "driver/program_texts.hpp"
+#include "handoff/handoff_record.hpp"
+#include "logon/logon_capture.hpp"
 #include "platform/platform.hpp"
 
 namespace talvikc {
@@ -84,6 +86,11 @@ void run_program()
     log_line({" - Declaring TYPE'ed variables"});
     log_line({" - Dimensioning all variables"});
 
+    const std::int32_t handoff_position = locate_handoff_record();
+    const HandoffRecord saved = read_handoff_record(handoff_position);
+    if (line.logon_flag) capture_logon(handoff_position);
+
+    (void)saved;  // the logoff transfer takes it from here
     end_run(kExecutionEnded);
 }
 

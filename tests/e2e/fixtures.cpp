@@ -119,4 +119,28 @@ std::string fatal(const std::string& text)
     return "\n" + text + " in module TALVIKC  at address XXXX:XXXX\n";
 }
 
+Lines operator+(Lines a, const Lines& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Lines log_to_banner(const std::string& tail, const std::string& users, const std::string& lastcall)
+{
+    return {" - Began execution with command line -> " + tail,
+            " - Checking for " + users + "USERS",
+            " - Checking for " + lastcall,
+            " - Declaring TYPE'ed variables",
+            " - Dimensioning all variables"};
+}
+
+const Lines kLogHandoffRead = {" - Checking for TALVIKC.EXE",
+                               " - Getting TALVIKC.EXE header info",
+                               " - TALVIKC.EXE closed",
+                               " - Calculating TALVIKC.EXE size",
+                               " - Getting last caller info from TALVIKC.EXE",
+                               " - TALVIKC.EXE closed"};
+
+const std::string kLogEnded = " - Execution ended";
+
 }  // namespace talvikc::e2e

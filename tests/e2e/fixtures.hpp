@@ -59,4 +59,12 @@ extern const std::string kBanner;             // the banner line, ended
 std::string missing_file(const std::string& label, const std::string& path);
 std::string fatal(const std::string& text);   // a fatal-error report
 
+// Log messages of the common stages of a run, for building expected logs.
+using Lines = std::vector<std::string>;
+Lines operator+(Lines a, const Lines& b);
+Lines log_to_banner(const std::string& tail, const std::string& users = "USERS",
+                    const std::string& lastcall = "LASTCALL.FD");
+extern const Lines kLogHandoffRead;  // locating and reading the hand-off record
+extern const std::string kLogEnded;   // " - Execution ended"
+
 }  // namespace talvikc::e2e

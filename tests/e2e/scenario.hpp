@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,11 +79,15 @@ struct Scenario {
     bool run_own_copy = false;
 };
 
+// Test parameters print as their names.
+inline void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
+
 // Every scenario of every table.
 std::vector<Scenario> all_scenarios();
 
 // The tables, one per area of the program.
 std::vector<Scenario> driver_scenarios();
+std::vector<Scenario> handoff_scenarios();
 
 // Compares a run's standard output with the expectation, after turning the
 // fatal-error location into XXXX:XXXX and, when dos_line_ends, CR LF into LF.

@@ -1,0 +1,187 @@
+// Scenarios of the hand-off record in TALVIKC.EXE and of the logon run.
+#include "e2e/fixtures.hpp"
+#include "e2e/scenario.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace std::string_literals;
+
+namespace talvikc::e2e {
+namespace {
+
+const std::string kLogon = "USERS LASTCALL.FD /IN";
+const std::string kLogonDebug = "USERS LASTCALL.FD /IN /DEBUG";
+const Lines kLogNodeRead = {" - Checking for PCBOARD.SYS", " - Getting PCBOARD.SYS info",
+                            " - Info retrieved from PCBOARD.SYS"};
+
+std::vector<FileSpec> logon_files(Bytes exe, Bytes node)
+{
+    return {{"USERS", user_record({"JOHN SMITH", "DALLAS, TX"})},
+            {"LASTCALL.FD", lastcall_file()},
+            {"TALVIKC.EXE", std::move(exe)},
+            {"PCBOARD.SYS", std::move(node)}};
+}
+
+// An executable that has had its record written: image, 1,023 bytes that
+// the host zero-fills, the record.
+Bytes with_record(const Bytes& image, const Bytes& record) { return image + Bytes(1023, '\0') + record; }
+
+}  // namespace
+
+std::vector<Scenario> handoff_scenarios()
+{
+    std::vector<Scenario> s;
+
+    // Where the record goes: 1,023 bytes behind the image for every header,
+    // a full last page included; the image itself never changes.
+    struct Header {
+        const char* name;
+        std::uint16_t last_page_bytes, page_count;
+        std::size_t record_offset;
+    };
+    for (const Header& h : {Header{"480_105", 480, 105, 54751}, Header{"1_1", 1, 1, 1024},
+                            Header{"511_3", 511, 3, 2558}, Header{"0_2_full_last_page", 0, 2, 2047}}) {
+        const Bytes image = mz_image(h.last_page_bytes, h.page_count);
+        const std::size_t offset = h.record_offset;
+        s.push_back({.name = std::string("logon_record_position_") + h.name,
+                     .files = logon_files(image, node_file(1, 600)),
+                     .runs = {{kLogon, kBanner}},
+                     .check = [image, offset](const Outcome& outcome) {
+                         const Bytes exe = outcome.file("TALVIKC.EXE");
+                         ASSERT_EQ(exe.size(), offset + 4);
+                         EXPECT_EQ(exe.substr(offset), "\x01\x00\x58\x02"s);
+                         EXPECT_TRUE(exe.substr(0, image.size()) == image) << "the image changed";
+                         EXPECT_EQ(exe.substr(image.size(), offset - image.size()),
+                                   Bytes(offset - image.size(), '\0'));
+                     }});
+    }
+
+    s.push_back({.name = "logon_run_logs_every_step",
+                 .files = logon_files(standard_exe(), node_file(17, 1230)),
+                 .runs = {{kLogonDebug, kBanner}},
+                 .log = log_lines(log_to_banner(kLogonDebug) + kLogHandoffRead + kLogNodeRead +
+                                  Lines{" - Updating TALVIKC.EXE", kLogEnded}),
+                 .expect_files = {{"TALVIKC.EXE", with_record(standard_exe(), handoff_bytes(17, 1230))}}});
+
+    s.push_back({.name = "logon_replaces_an_earlier_caller_and_keeps_the_length",
+                 .files = logon_files(with_record(standard_exe(), handoff_bytes(9, 100)), node_file(12, 700)),
+                 .runs = {{kLogon, kBanner}, {kLogon, kBanner}},
+                 .expect_files = {{"TALVIKC.EXE", with_record(standard_exe(), handoff_bytes(12, 700))}}});
+
+    // Record numbers: 1 to 32,767 saved with any logon minute, 0 and below
+    // save nothing.
+    struct Node {
+        const char* name;
+        Bytes node;
+        Bytes saved;  // the record written, or empty for none
+    };
+    const Node nodes[] = {
+        {"largest_record_number", node_file(32767, -1), handoff_bytes(32767, -1)},
+        {"record_number_0", node_file(0, 600), {}},
+        {"record_number_minus_1", node_file(-1, 600), {}},
+        {"record_number_minus_32768", node_file(-32768, 600), {}},
+        {"empty_node_file", {}, {}},
+        {"node_file_of_24_bytes", node_file(0x4107, 600, 24), handoff_bytes(7, 0)},
+        {"node_file_of_53_bytes", node_file(3, 0x1234, 53), handoff_bytes(3, 0x34)},
+    };
+    for (const Node& n : nodes) {
+        Scenario scenario{.name = std::string("logon_") + n.name,
+                          .files = logon_files(standard_exe(), n.node),
+                          .runs = {{kLogonDebug, kBanner}},
+                          .log = log_lines(log_to_banner(kLogonDebug) + kLogHandoffRead + kLogNodeRead +
+                                           (n.saved.empty() ? Lines{} : Lines{" - Updating TALVIKC.EXE"}) +
+                                           Lines{kLogEnded}),
+                          .expect_files = {{"TALVIKC.EXE", n.saved.empty()
+                                                               ? standard_exe()
+                                                               : with_record(standard_exe(), n.saved)},
+                                           {"PCBOARD.SYS", n.node}}};
+        s.push_back(std::move(scenario));
+    }
+
+    s.push_back({.name = "logon_without_node_file",
+                 .files = {{"USERS", user_record({"A", "B"})},
+                           {"LASTCALL.FD", lastcall_file()},
+                           {"TALVIKC.EXE", standard_exe()}},
+                 .runs = {{kLogonDebug, kBanner + "\aUnable to open PCBOARD.SYS!\n\n"
+                                                  "TALVIKC.EXE must reside in your PCBoard directory\n\n"}},
+                 .log = log_lines(log_to_banner(kLogonDebug) + kLogHandoffRead +
+                                  Lines{" - Checking for PCBOARD.SYS", " - PCBOARD.SYS not found", kLogEnded}),
+                 .expect_files = {{"TALVIKC.EXE", standard_exe()}}});
+
+    // No executable: three beeps, and the run ends before the node file is
+    // looked for (there is none here, and no text says so).
+    s.push_back({.name = "missing_executable",
+                 .files = {{"USERS", user_record({"A", "B"})}, {"LASTCALL.FD", lastcall_file()}},
+                 .runs = {{kLogonDebug, kBanner + "\a\a\aUnable to locate TALVIKC.EXE!\n\n"
+                                                  "TALVIKC.EXE must be located in your PCBoard directory.\n"}},
+                 .log = log_lines(log_to_banner(kLogonDebug) +
+                                  Lines{" - Checking for TALVIKC.EXE", " - TALVIKC.EXE not found", kLogEnded}),
+                 .expect_absent = {"TALVIKC.EXE"}});
+
+    s.push_back({.name = "executable_of_five_bytes",
+                 .files = logon_files("MZ\x10\x00\x01"s, node_file(1, 600)),
+                 .runs = {{kLogonDebug, kBanner + fatal("Input past end of file"), 255}},
+                 .log = log_lines(log_to_banner(kLogonDebug) +
+                                  Lines{" - Checking for TALVIKC.EXE", " - Getting TALVIKC.EXE header info"}),
+                 .expect_files = {{"TALVIKC.EXE", "MZ\x10\x00\x01"s}}});
+
+    // Executables the record must not be written into: headers no MZ
+    // program has, and a file with something behind the record's place.
+    struct Unusable {
+        const char* name;
+        Bytes exe;
+    };
+    const Unusable unusable[] = {
+        {"last_page_of_512_bytes", mz_image(512, 2)},
+        {"no_pages", mz_image(100, 0)},
+        {"page_count_32768", mz_image(1, 32768)},
+        {"last_page_count_32768", mz_image(32768, 1)},
+        {"data_behind_the_record", with_record(standard_exe(), handoff_bytes(1, 2)) + "X"},
+    };
+    for (const Unusable& u : unusable) {
+        s.push_back({.name = std::string("unusable_executable_") + u.name,
+                     .files = logon_files(u.exe, node_file(1, 600)),
+                     .runs = {{kLogonDebug, kBanner + fatal("Bad file format"), 255}},
+                     .log = log_lines(log_to_banner(kLogonDebug) +
+                                      Lines{kLogHandoffRead.begin(), kLogHandoffRead.begin() + 4}),
+                     .expect_files = {{"TALVIKC.EXE", u.exe}}});
+    }
+
+    // A read-only executable is read through the read-only fallback; the
+    // write then fails and the record keeps what it held.
+    const Bytes held = with_record(standard_exe(), handoff_bytes(4, 44));
+    s.push_back({.name = "read_only_executable_keeps_its_record",
+                 .files = {{"USERS", user_record({"A", "B"})},
+                           {"LASTCALL.FD", lastcall_file()},
+                           {"TALVIKC.EXE", held, true},
+                           {"PCBOARD.SYS", node_file(5, 55)}},
+                 .runs = {{kLogonDebug, kBanner + fatal("Path/File access error"), 255}},
+                 .log = log_lines(log_to_banner(kLogonDebug) + kLogHandoffRead + kLogNodeRead +
+                                  Lines{" - Updating TALVIKC.EXE"}),
+                 .expect_files = {{"TALVIKC.EXE", held}},
+                 .builds = Builds::NativeOnly});
+    s.push_back({.name = "read_only_node_file",
+                 .files = {{"USERS", user_record({"A", "B"})},
+                           {"LASTCALL.FD", lastcall_file()},
+                           {"TALVIKC.EXE", standard_exe()},
+                           {"PCBOARD.SYS", node_file(5, 55), true}},
+                 .runs = {{kLogon, kBanner + fatal("Path/File access error"), 255}},
+                 .expect_files = {{"TALVIKC.EXE", standard_exe()}},
+                 .builds = Builds::NativeOnly});
+
+    // The real program in PCBoard's directory: on DOS it is started there
+    // and writes the record into itself while it runs.
+    const Bytes program = real_dos_executable();
+    if (!program.empty()) {
+        const std::size_t image = mz_image_size(read_le16(program, 2), read_le16(program, 4));
+        EXPECT_EQ(image, program.size()) << "the DOS program holds something behind its image";
+        s.push_back({.name = "logon_writes_into_the_running_program",
+                     .files = logon_files(program, node_file(17, 1230)),
+                     .runs = {{kLogon, kBanner}},
+                     .expect_files = {{"TALVIKC.EXE", with_record(program, handoff_bytes(17, 1230))}},
+                     .run_own_copy = true});
+    }
+    return s;
+}
+
+}  // namespace talvikc::e2e
