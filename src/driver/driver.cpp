@@ -6,6 +6,8 @@
 #include "driver/debug_log.hpp"
 #include "driver/program_texts.hpp"
 #include "handoff/handoff_record.hpp"
+#include "logoff/caller_record.hpp"
+#include "logoff/last_caller_file.hpp"
 #include "logon/logon_capture.hpp"
 #include "platform/platform.hpp"
 
@@ -90,8 +92,17 @@ void run_program()
     const HandoffRecord saved = read_handoff_record(handoff_position);
     if (line.logon_flag) capture_logon(handoff_position);
 
-    (void)saved;  // the logoff transfer takes it from here
-    end_run(kExecutionEnded);
+    // The logoff transfer. A record number of 0 or less means that nobody
+    // logged on since the last transfer: only the record is cleared again.
+    if (saved.user_record_number > 0) {
+        Caller caller{fetch_user_record(line.users_path, saved.user_record_number)};
+        log_line({" - Converting user info to upper/lower case"});
+        caller.name_length = static_cast<std::uint8_t>(normalise_name(caller.record));
+        caller.city_length = static_cast<std::uint8_t>(normalise_city(caller.record));
+        show_caller_summary(caller.record);
+        update_last_caller_file(line.lastcall_path, caller, saved.logon_minute);
+    }
+    finish_logoff_run(handoff_position);
 }
 
 }  // namespace talvikc
