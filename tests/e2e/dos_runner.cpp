@@ -59,6 +59,8 @@ public:
     ClockWindow clock;
     std::filesystem::path root;
     std::map<std::string, std::size_t> index_of;
+    // Results of the native runs around the DOS ones, per scenario.
+    std::map<std::string, std::vector<ProcessResult>> host_before, host_after;
 
 private:
     DosSession() : dir_("dos") { root = dir_.path(); run(); }
@@ -86,6 +88,8 @@ void DosSession::run()
         const std::filesystem::path dir = root / directory_name(i);
         std::filesystem::create_directories(dir);
         for (const FileSpec& file : scenario.files) write_file(dir / file.name, file.bytes);
+        for (const e2e::Run& run : scenario.host_runs_before)
+            host_before[scenario.name].push_back(run_native(dir, split_tail(run.tail)));
         batch << "CD \\" << directory_name(i) << "\r\n";
         for (std::size_t r = 0; r < scenario.runs.size(); ++r) {
             const std::string& tail = scenario.runs[r].tail;
@@ -112,6 +116,13 @@ void DosSession::run()
                           "-c", "c:", "-c", "RUN.BAT"},
                    TALVIKC_DOSBOX_PATH, 600);
     clock.last = local_seconds_now();
+    // DOSBox keeps its own clock once started: allow it to drift a little.
+    clock.first -= 60;
+    clock.last += 60;
+    for (std::size_t i = 0; i < scenarios.size(); ++i)
+        for (const e2e::Run& run : scenarios[i].host_runs_after)
+            host_after[scenarios[i].name].push_back(
+                run_native(root / directory_name(i), split_tail(run.tail)));
     if (!std::filesystem::exists(root / "OUT" / "DONE.TXT"))
         error = "DOSBox (" TALVIKC_DOSBOX_PATH ") did not run the batch file to its end; exit code " +
                 std::to_string(result.exit_code) + ", output:\n" + result.output + result.errors;
@@ -127,6 +138,17 @@ int exit_code_of(const std::filesystem::path& out, std::size_t index, std::size_
 
 class Dos : public testing::TestWithParam<Scenario> {};
 
+void expect_host_runs(const std::vector<e2e::Run>& runs, const std::vector<ProcessResult>& results)
+{
+    ASSERT_EQ(runs.size(), results.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE("native run, tail: " + runs[i].tail);
+        EXPECT_EQ(results[i].exit_code, runs[i].exit_code);
+        const std::string difference = compare_console(runs[i].console, results[i].output, false);
+        EXPECT_TRUE(difference.empty()) << difference;
+    }
+}
+
 TEST_P(Dos, Scenario)
 {
     const Scenario& scenario = GetParam();
@@ -134,6 +156,8 @@ TEST_P(Dos, Scenario)
     ASSERT_TRUE(session.error.empty()) << session.error;
     const std::size_t index = session.index_of.at(scenario.name);
     const std::filesystem::path out = session.root / "OUT";
+    expect_host_runs(scenario.host_runs_before, session.host_before[scenario.name]);
+    expect_host_runs(scenario.host_runs_after, session.host_after[scenario.name]);
     for (std::size_t r = 0; r < scenario.runs.size(); ++r) {
         const e2e::Run& run = scenario.runs[r];
         SCOPED_TRACE("tail: " + run.tail);

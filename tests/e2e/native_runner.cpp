@@ -36,7 +36,10 @@ TEST_P(Native, Scenario)
         write_file(dir.path() / file.name, file.bytes, file.read_only);
     }
     ClockWindow clock{local_seconds_now(), 0};
-    for (const e2e::Run& run : scenario.runs) {
+    std::vector<e2e::Run> runs = scenario.host_runs_before;
+    runs.insert(runs.end(), scenario.runs.begin(), scenario.runs.end());
+    runs.insert(runs.end(), scenario.host_runs_after.begin(), scenario.host_runs_after.end());
+    for (const e2e::Run& run : runs) {
         SCOPED_TRACE("tail: " + run.tail);
         const ProcessResult result = run_native(dir.path(), split_tail(run.tail));
         EXPECT_EQ(result.exit_code, run.exit_code);

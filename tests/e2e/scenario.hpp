@@ -77,6 +77,11 @@ struct Scenario {
     // DOS: start the TALVIKC.EXE of the scenario's directory itself (it must
     // be the real program), rather than one kept elsewhere.
     bool run_own_copy = false;
+    // Runs of the native program before and after `runs`, in the same
+    // directory: with the DOS runner they make a call that one build starts
+    // and the other finishes.
+    std::vector<Run> host_runs_before;
+    std::vector<Run> host_runs_after;
 };
 
 // Test parameters print as their names.
@@ -88,6 +93,7 @@ std::vector<Scenario> all_scenarios();
 // The tables, one per area of the program.
 std::vector<Scenario> driver_scenarios();
 std::vector<Scenario> handoff_scenarios();
+std::vector<Scenario> logoff_scenarios();
 
 // Compares a run's standard output with the expectation, after turning the
 // fatal-error location into XXXX:XXXX and, when dos_line_ends, CR LF into LF.

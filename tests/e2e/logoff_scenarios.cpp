@@ -1,0 +1,269 @@
+// Scenarios of the logoff run: the caller fetched from USERS, shown,
+// written into LASTCALL.FD, and the hand-off record cleared.
+#include <gtest/gtest.h>
+
+#include "e2e/fixtures.hpp"
+#include "e2e/scenario.hpp"
+
+using namespace std::string_literals;
+
+namespace talvikc::e2e {
+namespace {
+
+const std::string kLogoff = "USERS LASTCALL.FD";
+const std::string kLogoffDebug = "USERS LASTCALL.FD /DEBUG";
+
+Bytes exe_holding(std::int16_t user_record_number, std::int16_t logon_minute)
+{
+    return standard_exe() + Bytes(1023, '\0') + handoff_bytes(user_record_number, logon_minute);
+}
+const Bytes kClearedExe = exe_holding(0, 0);
+
+Bytes padded(const std::string& text, std::size_t width)
+{
+    Bytes out = text;
+    out.resize(width, ' ');
+    return out;
+}
+
+std::string number_line(int value) { return (value < 0 ? "" : " ") + std::to_string(value) + " \n"; }
+
+// What the logoff run shows: the banner, then (on a real screen, after the
+// screen was cleared) the caller summary.
+std::string summary(const Bytes& name25, const Bytes& city24, int byte, int word)
+{
+    return kBanner + name25 + "\n" + city24 + "\n" + number_line(byte) + number_line(word);
+}
+
+// The caller as the second LASTCALL.FD record must hold it.
+struct StoredCaller {
+    Bytes name;  // name_text and city_text
+    Bytes city;
+    int carried_byte = 0;
+    int carried_word = 0;
+    std::int16_t logon_minute = 600;
+    // A record read past the end of USERS: 25 and 24 NULs, not padded texts.
+    bool nul_texts = false;
+};
+
+// Minutes between a logon minute of the day and the minute of `seconds`,
+// counted forward across midnight.
+int forward_minutes(std::int64_t seconds, int logon_minute)
+{
+    const int minute_of_day = static_cast<int>(((seconds % 86400) + 86400) % 86400 / 60);
+    return ((minute_of_day - logon_minute) % 1440 + 1440) % 1440;
+}
+
+// Checks LASTCALL.FD after a logoff run that started from `before`.
+void expect_lastcall(const Outcome& outcome, const Bytes& before, const StoredCaller& caller)
+{
+    const Bytes after = outcome.file("LASTCALL.FD");
+    Bytes old = before;
+    old.resize(std::max<std::size_t>(before.size(), 168), '\0');  // what a read past the end gives
+    ASSERT_EQ(after.size(), old.size());
+    EXPECT_TRUE(after.substr(0, 84) == old.substr(0, 84)) << "the first record changed";
+    EXPECT_TRUE(after.substr(168) == old.substr(168)) << "bytes from 168 on changed";
+    const Bytes second = after.substr(84, 84);
+    const Bytes name = caller.nul_texts ? Bytes(25, '\0') : caller.name;
+    const Bytes city = caller.nul_texts ? Bytes(24, '\0') : caller.city;
+    EXPECT_EQ(static_cast<unsigned char>(second[0]), name.size());
+    EXPECT_EQ(second.substr(1, 30), padded(name, 30));
+    EXPECT_EQ(static_cast<unsigned char>(second[31]), city.size());
+    EXPECT_EQ(second.substr(32, 40), padded(city, 40));
+    EXPECT_EQ(read_le16(second, 72), caller.carried_byte);
+    EXPECT_EQ(static_cast<std::int16_t>(read_le16(second, 74)), caller.carried_word);
+    EXPECT_EQ(second.substr(78, 2), old.substr(84 + 78, 2)) << "FrontDoor's bytes 78 and 79 changed";
+
+    const auto system_time = static_cast<std::int32_t>(read_le32(second, 80));
+    const ClockWindow& clock = outcome.clock();
+    EXPECT_GE(system_time, clock.first - 1);
+    EXPECT_LE(system_time, clock.last + 1);
+    const auto minutes = static_cast<std::int16_t>(read_le16(second, 76));
+    bool in_window = false;
+    for (std::int64_t t = clock.first - 1; t <= clock.last + 61; t += 30)
+        in_window = in_window || minutes == forward_minutes(std::min(t, clock.last + 1), caller.logon_minute);
+    EXPECT_TRUE(in_window) << "minutes online " << minutes << " for logon minute " << caller.logon_minute;
+}
+
+Scenario transfer(std::string name, const UserSpec& user, const StoredCaller& stored, Bytes lastcall = lastcall_file())
+{
+    const Bytes name25 = padded(stored.name, 25), city24 = padded(stored.city, 24);
+    return {.name = std::move(name),
+            .files = {{"USERS", user_record(user)},
+                      {"LASTCALL.FD", lastcall},
+                      {"TALVIKC.EXE", exe_holding(1, stored.logon_minute)}},
+            .runs = {{kLogoff, summary(name25, city24, stored.carried_byte, stored.carried_word)}},
+            .log = log_absent(),
+            .expect_files = {{"TALVIKC.EXE", kClearedExe}, {"USERS", user_record(user)}},
+            .check = [lastcall, stored](const Outcome& outcome) { expect_lastcall(outcome, lastcall, stored); }};
+}
+
+const Lines kLogTransfer = {" - Attempting to open USERSUSERS",
+                            " - Users file read and closed",
+                            " - Converting user info to upper/lower case",
+                            " - Printing user info to screen",
+                            " - Opening LASTCALL.FDLASTCALL.FD",
+                            " - Assigning variables",
+                            " - Calculating system time",
+                            " - Writing info to LASTCALL.FDLASTCALL.FD",
+                            " - LASTCALL.FDLASTCALL.FD closed"};
+const Lines kLogFinish = {" - Opening & writing info to TALVIKC.EXE", " - TALVIKC.EXE closed",
+                          " - Closing log file and exiting"};
+
+}  // namespace
+
+std::vector<Scenario> logoff_scenarios()
+{
+    std::vector<Scenario> s;
+
+    // Names, cities and the two numbers, as shown and as stored.
+    struct Row {
+        const char* name;
+        UserSpec user;
+        const char* name_text;
+        const char* city_text;
+    };
+    const Row rows[] = {
+        {"two_blanks_kept", {"JOHN  Q. PUBLIC", "DALLAS, TX", 0, -32768}, "John  Q. Public", "Dallas, TX"},
+        {"leading_blanks_gone", {"  mary ann", "NEW YORK NY", 255, 32767}, "Mary Ann", "New York NY"},
+        {"mc_and_comma_suffix", {"McDONALD", "DALLAS,TX", 7, 12}, "Mcdonald", "Dallas,TX"},
+        {"one_word_with_hyphen", {"O'BRIEN-SMITH", "ST. LOUIS", 1, -1}, "O'brien-smith", "St. Louis"},
+        {"three_words", {"JOHN SMITH JR.", "TORONTO ON CANADA", 99, 1000}, "John Smith Jr.", "Toronto On Canada"},
+        {"blank_name_short_city", {"", "LA", 0, 0}, "", "La"},
+        {"one_letter_city_blank", {"X", "A", 0, 0}, "X", "A"},
+        {"blank_city", {"JOHN SMITH", "", 200, -12}, "John Smith", ""},
+    };
+    for (const Row& r : rows)
+        s.push_back(transfer(std::string("logoff_") + r.name, r.user,
+                             {r.name_text, r.city_text, r.user.carried_byte, r.user.carried_word}));
+
+    // The record of the saved number is the one read: record 3 of 3.
+    {
+        const Bytes users = user_record({"FIRST", "ONE"}) + user_record({"SECOND", "TWO"}) +
+                            user_record({"THIRD CALLER", "THREE RIVERS MI", 3, 33});
+        const StoredCaller third{"Third Caller", "Three Rivers MI", 3, 33, 700};
+        s.push_back({.name = "logoff_reads_the_saved_record",
+                     .files = {{"USERS", users}, {"LASTCALL.FD", lastcall_file()}, {"TALVIKC.EXE", exe_holding(3, 700)}},
+                     .runs = {{kLogoff, summary(padded(third.name, 25), padded(third.city, 24), 3, 33)}},
+                     .expect_files = {{"TALVIKC.EXE", kClearedExe}, {"USERS", users}},
+                     .check = [third](const Outcome& o) { expect_lastcall(o, lastcall_file(), third); }});
+    }
+    // A record number past the end of USERS: NUL texts and zero numbers.
+    {
+        StoredCaller nobody{"", "", 0, 0, 600, true};
+        s.push_back({.name = "logoff_record_beyond_the_end_of_users",
+                     .files = {{"USERS", user_record({"ONLY", "ONE"})},
+                               {"LASTCALL.FD", lastcall_file()},
+                               {"TALVIKC.EXE", exe_holding(5, 600)}},
+                     .runs = {{kLogoff, summary(Bytes(25, '\0'), Bytes(24, '\0'), 0, 0)}},
+                     .expect_files = {{"TALVIKC.EXE", kClearedExe}},
+                     .check = [nobody](const Outcome& o) { expect_lastcall(o, lastcall_file(), nobody); }});
+    }
+    // An executable that ends two bytes into the record: record number 2,
+    // logon minute 0.
+    {
+        const Bytes users = user_record({"FIRST", "ONE"}) + user_record({"SECOND", "TWO"});
+        const StoredCaller second{"Second", "Two", 0, 0, 0};
+        s.push_back({.name = "logoff_with_a_record_cut_after_two_bytes",
+                     .files = {{"USERS", users},
+                               {"LASTCALL.FD", lastcall_file()},
+                               {"TALVIKC.EXE", standard_exe() + Bytes(1023, '\0') + "\x02\x00"s}},
+                     .runs = {{kLogoff, summary(padded("Second", 25), padded("Two", 24), 0, 0)}},
+                     .expect_files = {{"TALVIKC.EXE", kClearedExe}},
+                     .check = [second](const Outcome& o) { expect_lastcall(o, lastcall_file(), second); }});
+    }
+
+    // LASTCALL.FD of other lengths, and FrontDoor's bytes 78 and 79.
+    struct Lastcall {
+        const char* name;
+        Bytes before;
+    };
+    Bytes ff = lastcall_file();
+    ff[84 + 78] = ff[84 + 79] = '\xFF';
+    for (const Lastcall& l : {Lastcall{"keeps_bytes_78_and_79", ff}, Lastcall{"longer_file", lastcall_file(1000)},
+                              Lastcall{"empty_file", ""}, Lastcall{"file_of_100_bytes", lastcall_file(100)}})
+        s.push_back(transfer(std::string("lastcall_") + l.name, {"JOHN SMITH", "DALLAS, TX", 7, 12},
+                             {"John Smith", "Dallas, TX", 7, 12}, l.before));
+
+    // A call that ran past midnight: the logon minute lies after the
+    // minute of day of the logoff (by half an hour here), so the count runs
+    // forward across midnight instead of going negative.
+    {
+        const std::int64_t now = local_seconds_now();
+        const auto logon = static_cast<std::int16_t>((now % 86400 / 60 + 30) % 1440);
+        s.push_back(transfer("logoff_after_midnight_counts_forward", {"NIGHT OWL", "OSLO"},
+                             {"Night Owl", "Oslo", 0, 0, logon}));
+    }
+
+    // With /DEBUG every step is logged, and the run ends with its own line.
+    s.push_back({.name = "logoff_run_logs_every_step",
+                 .files = {{"USERS", user_record({"JOHN SMITH", "DALLAS, TX", 7, 12})},
+                           {"LASTCALL.FD", lastcall_file()},
+                           {"TALVIKC.EXE", exe_holding(1, 600)}},
+                 .runs = {{kLogoffDebug, summary(padded("John Smith", 25), padded("Dallas, TX", 24), 7, 12)}},
+                 .log = log_lines(log_to_banner(kLogoffDebug) + kLogHandoffRead + kLogTransfer + kLogFinish),
+                 .expect_files = {{"TALVIKC.EXE", kClearedExe}}});
+
+    // Nobody saved: USERS and LASTCALL.FD are left alone, and zeros are
+    // written (creating the gap and the record the first time).
+    for (const auto& [name, exe] : {std::pair{"nobody_saved_yet", standard_exe()},
+                                    std::pair{"negative_record_number", exe_holding(-5, 100)}}) {
+        s.push_back({.name = std::string("logoff_") + name,
+                     .files = {{"USERS", user_record({"A", "B"})}, {"LASTCALL.FD", lastcall_file()}, {"TALVIKC.EXE", exe}},
+                     .runs = {{kLogoffDebug, kBanner}},
+                     .log = log_lines(log_to_banner(kLogoffDebug) + kLogHandoffRead + kLogFinish),
+                     .expect_files = {{"TALVIKC.EXE", kClearedExe},
+                                      {"USERS", user_record({"A", "B"})},
+                                      {"LASTCALL.FD", lastcall_file()}}});
+    }
+
+    // LASTCALL.FD cannot be written: the caller stays saved for the next
+    // logoff run.
+    const std::string shown = summary(padded("John Smith", 25), padded("Dallas, TX", 24), 7, 12);
+    s.push_back({.name = "logoff_read_only_lastcall_keeps_the_caller",
+                 .files = {{"USERS", user_record({"JOHN SMITH", "DALLAS, TX", 7, 12})},
+                           {"LASTCALL.FD", lastcall_file(), true},
+                           {"TALVIKC.EXE", exe_holding(1, 600)}},
+                 .runs = {{kLogoff, shown + fatal("Path/File access error"), 255}},
+                 .expect_files = {{"TALVIKC.EXE", exe_holding(1, 600)}, {"LASTCALL.FD", lastcall_file()}},
+                 .builds = Builds::NativeOnly});
+    // Two blanks: the second path is empty. It passes the existence test
+    // (any file matches an empty name) and fails when it is opened.
+    s.push_back({.name = "logoff_empty_lastcall_path_keeps_the_caller",
+                 .files = {{"USERS", user_record({"JOHN SMITH", "DALLAS, TX", 7, 12})},
+                           {"LASTCALL.FD", lastcall_file()},
+                           {"TALVIKC.EXE", exe_holding(1, 600)}},
+                 .runs = {{"USERS  LASTCALL.FD", shown + fatal("Bad file name or number"), 255}},
+                 .expect_files = {{"TALVIKC.EXE", exe_holding(1, 600)}, {"LASTCALL.FD", lastcall_file()}}});
+
+    // One call, both builds: with the DOS runner the native program logs
+    // the caller on and the DOS program logs them off, or the other way
+    // round; the native runner makes every run itself.
+    const Bytes program = real_dos_executable();
+    if (!program.empty()) {
+        const Bytes users = user_record({"FIRST", "ONE"}) + user_record({"JOHN SMITH", "DALLAS, TX", 7, 12});
+        const StoredCaller john{"John Smith", "Dallas, TX", 7, 12, 1230};
+        const Bytes cleared = program + Bytes(1023, '\0') + handoff_bytes(0, 0);
+        const std::vector<FileSpec> files = {{"USERS", users},
+                                             {"LASTCALL.FD", lastcall_file()},
+                                             {"TALVIKC.EXE", program},
+                                             {"PCBOARD.SYS", node_file(2, 1230)}};
+        s.push_back({.name = "call_logged_on_by_the_host_and_off_by_dos",
+                     .files = files,
+                     .runs = {{kLogoff, shown}},
+                     .expect_files = {{"TALVIKC.EXE", cleared}},
+                     .check = [john](const Outcome& o) { expect_lastcall(o, lastcall_file(), john); },
+                     .run_own_copy = true,
+                     .host_runs_before = {{"USERS LASTCALL.FD /IN", kBanner}}});
+        s.push_back({.name = "call_logged_on_by_dos_and_off_by_the_host",
+                     .files = files,
+                     .runs = {{"USERS LASTCALL.FD /IN", kBanner}},
+                     .expect_files = {{"TALVIKC.EXE", cleared}},
+                     .check = [john](const Outcome& o) { expect_lastcall(o, lastcall_file(), john); },
+                     .run_own_copy = true,
+                     .host_runs_after = {{kLogoff, shown}}});
+    }
+    return s;
+}
+
+}  // namespace talvikc::e2e
