@@ -8,8 +8,11 @@
 set(TALVIKC_DOS_FLAGS
   -std=c++20 -m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-pic
   -fno-threadsafe-statics -fno-asynchronous-unwind-tables -fno-stack-protector
-  -fno-common -fno-gnu-unique -ffunction-sections -fdata-sections -Os
-  -Wall -Wextra)
+  -fno-common -fno-gnu-unique -ffunction-sections -fdata-sections
+  # Size counts on DOS: GCC's strongest size optimisation, arguments in
+  # registers, no frame pointer, 4-byte stack alignment.
+  -Oz -mregparm=3 -fomit-frame-pointer -fno-jump-tables -mpreferred-stack-boundary=2
+  -Wall -Wextra ${TALVIKC_DOS_EXTRA_FLAGS})
 
 set(TALVIKC_DOS_AVAILABLE OFF)
 if(TALVIKC_DOS)

@@ -18,7 +18,7 @@ void write_stamped(platform::TextPieces message)
     platform::write_text(log_number, {now.date_text.data(), now.date_text.size()}, LineEnd::No);
     platform::write_text(log_number, " ", LineEnd::No);
     platform::write_text(log_number, {now.time_text.data(), now.time_text.size()}, LineEnd::No);
-    for (std::string_view piece : message) platform::write_text(log_number, piece, LineEnd::No);
+    for (const platform::TextPiece& piece : message) platform::write_text(log_number, piece.text, LineEnd::No);
     platform::write_text(log_number, {}, LineEnd::Yes);
 }
 

@@ -16,14 +16,18 @@ namespace {
 
 using platform::print_line;
 
-void print_usage_block()
+void print_lines(std::span<const std::string_view> lines)
 {
-    print_line({"Command line parameters:"});
-    print_line();
-    print_line({"TALVIKC <Path & name to your USERS file> <Path & name to LASTCALL.xx> {/IN}"});
-    print_line();
-    print_line({"Where /IN is used in the $$LOGON.BAT file."});
+    for (std::string_view line : lines) print_line({line});
 }
+
+constexpr std::string_view kUsageBlock[] = {
+    "Command line parameters:",
+    "",
+    "TALVIKC <Path & name to your USERS file> <Path & name to LASTCALL.xx> {/IN}",
+    "",
+    "Where /IN is used in the $$LOGON.BAT file.",
+};
 
 [[noreturn]] void show_version()
 {
@@ -35,12 +39,11 @@ void print_usage_block()
 
 [[noreturn]] void show_command_line_error()
 {
+    static constexpr std::string_view kError[] = {
+        "Command line error!", "", "The correct number parameters are missing", ""};
     platform::beep();
-    print_line({"Command line error!"});
-    print_line();
-    print_line({"The correct number parameters are missing"});
-    print_line();
-    print_usage_block();
+    print_lines(kError);
+    print_lines(kUsageBlock);
     print_line();
     end_run(kExecutionEnded);
 }
@@ -53,7 +56,7 @@ void print_usage_block()
     log_line({" - ", path, " not found"});
     print_line({label, path, ") doesn't exist!"});
     print_line();
-    print_usage_block();
+    print_lines(kUsageBlock);
     end_run(kExecutionEnded);
 }
 

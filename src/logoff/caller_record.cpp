@@ -24,8 +24,8 @@ void show_caller_summary(const UserRecord& record)
 {
     platform::clear_screen();
     log_line({" - Printing user info to screen"});
-    platform::print_line({{record.name.data(), record.name.size()}});
-    platform::print_line({{record.city.data(), record.city.size()}});
+    platform::print_line({std::string_view(record.name.data(), record.name.size())});
+    platform::print_line({std::string_view(record.city.data(), record.city.size())});
     platform::print_number_line(record.carried_byte);
     platform::print_number_line(record.carried_word);
 }

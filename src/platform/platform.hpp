@@ -28,8 +28,17 @@ namespace talvikc::platform {
 
 // Texts that the program shows as one text but builds from pieces (a fixed
 // text, a path, another fixed text). They count as one text for the
-// 80-column rule of the console.
-using TextPieces = std::initializer_list<std::string_view>;
+// 80-column rule of the console. A piece made from a string literal takes
+// its length from the literal's type, so no length is counted at run time.
+struct TextPiece {
+    template <std::size_t N>
+    constexpr TextPiece(const char (&literal)[N]) : text(literal, N - 1)
+    {
+    }
+    constexpr TextPiece(std::string_view view) : text(view) {}
+    std::string_view text;
+};
+using TextPieces = std::initializer_list<TextPiece>;
 
 // Failures that end a run through fatal_error, with their fixed texts.
 enum class Failure : std::uint8_t {

@@ -11,7 +11,9 @@ struct Registers {
 };
 
 // INT 21h. Gives true when DOS set the carry flag (AX then holds the error).
-inline bool int21(Registers& r)
+// Out of line: loading and storing six registers at every call would cost
+// more code than the call.
+[[gnu::noinline]] inline bool int21(Registers& r)
 {
     bool carry;
     asm volatile("int $0x21"

@@ -76,9 +76,9 @@ void console_line_end()
 void console_print(TextPieces text)
 {
     std::size_t length = 0;
-    for (std::string_view piece : text) length += piece.size();
+    for (const TextPiece& piece : text) length += piece.text.size();
     if (console_columns.needs_new_line(length)) console_line_end();
-    for (std::string_view piece : text) console_write(piece);
+    for (const TextPiece& piece : text) console_write(piece.text);
     console_columns.advance(length);
 }
 
