@@ -86,6 +86,32 @@ std::vector<Scenario> driver_scenarios()
                            missing_file("FrontDoor file",
                                         "NO_SUCH_DIRECTORY_WITH_A_LONG_NAME\\AND_ANOTHER_ONE\\LASTCALL.FD")}}});
 
+    // A switch glued to other text: found by the plain search of DOS, where
+    // paths hold no '/'; not a switch on a host, where every path has one.
+    const std::vector<FileSpec> with_node = {{"USERS", user_record({"JOHN SMITH", "DALLAS, TX", 7, 12})},
+                                             {"LASTCALL.FD", lastcall_file()},
+                                             {"TALVIKC.EXE", standard_exe()},
+                                             {"PCBOARD.SYS", node_file(3, 100)}};
+    s.push_back({.name = "glued_switch_counts_on_dos",
+                 .files = with_node,
+                 .runs = {{"USERS LASTCALL.FD X/IN", kBanner}},
+                 .expect_files = {{"TALVIKC.EXE", standard_exe() + Bytes(1023, '\0') + handoff_bytes(3, 100)},
+                                  {"LASTCALL.FD", lastcall_file()}},
+                 .builds = Builds::DosOnly});
+    s.push_back({.name = "glued_switch_is_a_word_on_a_host",
+                 .files = with_node,
+                 .runs = {{"USERS LASTCALL.FD X/IN", kBanner}},  // a logoff run: nobody saved
+                 .expect_files = {{"TALVIKC.EXE", standard_exe() + Bytes(1027, '\0')},
+                                  {"LASTCALL.FD", lastcall_file()}},
+                 .builds = Builds::NativeOnly});
+    // Blanks at the end of the tail stay in it (DOSBox drops them before a
+    // redirection, so this is the host's to show).
+    s.push_back({.name = "trailing_blanks_stay_in_the_tail",
+                 .files = {{"USERS", user_record({"A", "B"})}},
+                 .runs = {{"USERS NOFD /DEBUG  ", missing_file("FrontDoor file", "NOFD")}},
+                 .log = log_lines({kBegan + "USERS NOFD /DEBUG  ", " - Checking for USERSUSERS",
+                                   " - Checking for NOFD", " - NOFD not found", kEnded}),
+                 .builds = Builds::NativeOnly});
     return s;
 }
 
