@@ -1,0 +1,107 @@
+// The native program on a terminal: the screen is cleared with an escape
+// sequence, and the fatal-error report waits for a key with echo off,
+// dropping keys typed ahead, and puts the terminal back afterwards.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "e2e/native_process.hpp"
+
+namespace talvikc::e2e {
+namespace {
+
+class Terminal : public testing::Test {
+protected:
+    void start(const std::vector<std::string>& arguments)
+    {
+        ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
+        std::vector<char*> argv{const_cast<char*>(TALVIKC_NATIVE_PATH)};
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        child_ = fork();
+        if (child_ == 0) {
+            setsid();
+            ioctl(slave_, TIOCSCTTY, 0);
+            dup2(slave_, 0), dup2(slave_, 1), dup2(slave_, 2);
+            close(master_);
+            if (chdir(dir_.path().c_str()) != 0) _exit(126);
+            alarm(20);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+
+    // Reads what the program shows until `text` appears at or after `from`,
+    // or `ms` pass.
+    bool read_until(const std::string& text, int ms, std::size_t from = 0)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (output_.find(text, from) == std::string::npos) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                end - std::chrono::steady_clock::now()).count();
+            if (left <= 0) return false;
+            pollfd fd{master_, POLLIN, 0};
+            if (poll(&fd, 1, static_cast<int>(left)) <= 0) continue;
+            char buffer[4096];
+            const ssize_t n = read(master_, buffer, sizeof buffer);
+            if (n <= 0) return false;
+            output_.append(buffer, static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+
+    bool still_running() { return waitpid(child_, &status_, WNOHANG) == 0; }
+
+    int wait_exit()
+    {
+        waitpid(child_, &status_, 0);
+        return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+    }
+
+    void TearDown() override
+    {
+        if (child_ > 0 && still_running()) kill(child_, SIGKILL), waitpid(child_, &status_, 0);
+        if (master_ >= 0) close(master_);
+        if (slave_ >= 0) close(slave_);
+    }
+
+    ScratchDirectory dir_{"terminal"};
+    int master_ = -1, slave_ = -1, status_ = 0;
+    pid_t child_ = -1;
+    std::string output_;
+};
+
+TEST_F(Terminal, FatalReportWaitsForOneKeyWithoutEcho)
+{
+    write_file(dir_.path() / "USERS", "x");
+    start({"C:\\PCB\\USERS", "LASTCALL.FD"});
+    // Typed before the question (and echoed by the terminal, which still
+    // has echo on): must not count as the answer.
+    ASSERT_EQ(write(master_, "ahead", 5), 5);
+    ASSERT_TRUE(read_until("Hit any key to return to system", 5000)) << output_;
+    const std::size_t asked = output_.size();
+    EXPECT_NE(output_.find("\x1b[H\x1b[2J"), std::string::npos) << "the screen was not cleared";
+    EXPECT_NE(output_.find("\r\nDevice unavailable in module TALVIKC  at address "), std::string::npos)
+        << output_;
+    usleep(300 * 1000);
+    EXPECT_TRUE(still_running()) << "keys typed ahead were taken as the answer";
+    ASSERT_EQ(write(master_, "k", 1), 1);
+    read_until("\n", 2000, asked);
+    EXPECT_EQ(wait_exit(), 255);
+    EXPECT_EQ(output_.substr(asked), "\r\n") << "the key was echoed";
+    termios after{};
+    ASSERT_EQ(tcgetattr(slave_, &after), 0);
+    EXPECT_TRUE(after.c_lflag & ECHO) << "echo was left off";
+    EXPECT_TRUE(after.c_lflag & ICANON) << "line mode was left off";
+}
+
+}  // namespace
+}  // namespace talvikc::e2e
