@@ -159,8 +159,8 @@ void read_chars(int number, std::span<std::uint8_t> bytes);
 std::int32_t file_length(int number);
 
 // Appends text to a TextOutput file, then a line end (0x0D 0x0A) if asked.
-// Lines have no width limit. Output may be held in memory until close_file
-// or the end of the program, fatal_error included.
+// Lines have no width limit. A line is in the file once its line end is
+// written; a failure to write it (DiskFull, ...) shows there.
 enum class LineEnd : bool { No = false, Yes = true };
 void write_text(int number, std::string_view text, LineEnd line_end);
 

@@ -85,6 +85,10 @@ void DosSession::run()
     for (std::size_t i = 0; i < scenarios.size(); ++i) {
         const Scenario& scenario = scenarios[i];
         index_of[scenario.name] = i;
+        if (scenario.prepare || scenario.full_disk) {
+            error = scenario.name + ": a host-only layout in a scenario for DOS";
+            return;
+        }
         const std::filesystem::path dir = root / directory_name(i);
         std::filesystem::create_directories(dir);
         for (const FileSpec& file : scenario.files) write_file(dir / file.name, file.bytes);

@@ -73,11 +73,6 @@ std::vector<Scenario> driver_scenarios()
                  .files = {{"TALVIKC.LOG", Bytes(5000, 'x')}},
                  .runs = {{"/DEBUG", kCommandLineError}},
                  .log = log_lines({kBegan + "/DEBUG", kEnded})});
-    s.push_back({.name = "read_only_old_log_cannot_be_replaced",
-                 .files = {{"TALVIKC.LOG", "old log\r\n", true}},
-                 .runs = {{"/DEBUG", fatal("Path/File access error"), 255}},
-                 .expect_files = {{"TALVIKC.LOG", "old log\r\n"}},
-                 .builds = Builds::NativeOnly});  // DOSBox runs as root on the host
     // A long path: the missing-file line is one text for the 80-column
     // rule, so it is printed whole, and only the console wraps it.
     s.push_back({.name = "long_path_in_the_missing_file_line",

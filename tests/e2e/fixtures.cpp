@@ -125,6 +125,12 @@ Lines operator+(Lines a, const Lines& b)
     return a;
 }
 
+std::vector<FileSpec> operator+(std::vector<FileSpec> a, const std::vector<FileSpec>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 Lines log_to_banner(const std::string& tail, const std::string& users, const std::string& lastcall)
 {
     return {" - Began execution with command line -> " + tail,

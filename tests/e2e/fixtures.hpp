@@ -62,6 +62,7 @@ std::string fatal(const std::string& text);   // a fatal-error report
 // Log messages of the common stages of a run, for building expected logs.
 using Lines = std::vector<std::string>;
 Lines operator+(Lines a, const Lines& b);
+std::vector<FileSpec> operator+(std::vector<FileSpec> a, const std::vector<FileSpec>& b);
 Lines log_to_banner(const std::string& tail, const std::string& users = "USERS",
                     const std::string& lastcall = "LASTCALL.FD");
 extern const Lines kLogHandoffRead;  // locating and reading the hand-off record

@@ -147,27 +147,6 @@ std::vector<Scenario> handoff_scenarios()
                      .expect_files = {{"TALVIKC.EXE", u.exe}}});
     }
 
-    // A read-only executable is read through the read-only fallback; the
-    // write then fails and the record keeps what it held.
-    const Bytes held = with_record(standard_exe(), handoff_bytes(4, 44));
-    s.push_back({.name = "read_only_executable_keeps_its_record",
-                 .files = {{"USERS", user_record({"A", "B"})},
-                           {"LASTCALL.FD", lastcall_file()},
-                           {"TALVIKC.EXE", held, true},
-                           {"PCBOARD.SYS", node_file(5, 55)}},
-                 .runs = {{kLogonDebug, kBanner + fatal("Path/File access error"), 255}},
-                 .log = log_lines(log_to_banner(kLogonDebug) + kLogHandoffRead + kLogNodeRead +
-                                  Lines{" - Updating TALVIKC.EXE"}),
-                 .expect_files = {{"TALVIKC.EXE", held}},
-                 .builds = Builds::NativeOnly});
-    s.push_back({.name = "read_only_node_file",
-                 .files = {{"USERS", user_record({"A", "B"})},
-                           {"LASTCALL.FD", lastcall_file()},
-                           {"TALVIKC.EXE", standard_exe()},
-                           {"PCBOARD.SYS", node_file(5, 55), true}},
-                 .runs = {{kLogon, kBanner + fatal("Path/File access error"), 255}},
-                 .expect_files = {{"TALVIKC.EXE", standard_exe()}},
-                 .builds = Builds::NativeOnly});
 
     // The real program in PCBoard's directory: on DOS it is started there
     // and writes the record into itself while it runs.

@@ -217,16 +217,7 @@ std::vector<Scenario> logoff_scenarios()
                                       {"LASTCALL.FD", lastcall_file()}}});
     }
 
-    // LASTCALL.FD cannot be written: the caller stays saved for the next
-    // logoff run.
     const std::string shown = summary(padded("John Smith", 25), padded("Dallas, TX", 24), 7, 12);
-    s.push_back({.name = "logoff_read_only_lastcall_keeps_the_caller",
-                 .files = {{"USERS", user_record({"JOHN SMITH", "DALLAS, TX", 7, 12})},
-                           {"LASTCALL.FD", lastcall_file(), true},
-                           {"TALVIKC.EXE", exe_holding(1, 600)}},
-                 .runs = {{kLogoff, shown + fatal("Path/File access error"), 255}},
-                 .expect_files = {{"TALVIKC.EXE", exe_holding(1, 600)}, {"LASTCALL.FD", lastcall_file()}},
-                 .builds = Builds::NativeOnly});
     // Two blanks: the second path is empty. It passes the existence test
     // (any file matches an empty name) and fails when it is opened.
     s.push_back({.name = "logoff_empty_lastcall_path_keeps_the_caller",

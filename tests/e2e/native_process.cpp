@@ -41,6 +41,7 @@ void ScratchDirectory::keep() { keep_ = true; }
 
 void write_file(const std::filesystem::path& path, const Bytes& bytes, bool read_only)
 {
+    std::filesystem::create_directories(path.parent_path());
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <optional>
 
 #include "e2e/fixtures.hpp"
 #include "e2e/native_process.hpp"
@@ -27,14 +32,55 @@ std::vector<Scenario> native_scenarios()
 
 class Native : public testing::TestWithParam<Scenario> {};
 
+// A small tmpfs mounted on a scratch directory for the time of a test.
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(const std::filesystem::path& where) : where_(where)
+    {
+        if (geteuid() != 0) {
+            reason_ = "a full disk needs root to mount a tmpfs";
+        } else if (mount("talvikc-full", where.c_str(), "tmpfs", 0, "size=256k") != 0) {
+            reason_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+        }
+    }
+    ~SmallFileSystem()
+    {
+        if (reason_.empty()) umount2(where_.c_str(), MNT_DETACH);
+    }
+    const std::string& reason() const { return reason_; }
+
+    // Takes every free block, so that the next write that needs one fails.
+    void fill() const
+    {
+        const int descriptor = open((where_ / ".filler").c_str(), O_WRONLY | O_CREAT, 0600);
+        static const char block[4096] = {};
+        while (write(descriptor, block, sizeof block) > 0) {
+        }
+        while (write(descriptor, block, 1) > 0) {
+        }
+        close(descriptor);
+    }
+
+private:
+    std::filesystem::path where_;
+    std::string reason_;
+};
+
 TEST_P(Native, Scenario)
 {
     const Scenario& scenario = GetParam();
     ScratchDirectory dir(scenario.name);
+    std::optional<SmallFileSystem> small;
+    if (scenario.full_disk) {
+        small.emplace(dir.path());
+        if (!small->reason().empty()) GTEST_SKIP() << small->reason();
+    }
     for (const FileSpec& file : scenario.files) {
         if (file.name == "TALVIKC.EXE" && file.bytes.empty()) GTEST_SKIP() << "no DOS build to copy";
         write_file(dir.path() / file.name, file.bytes, file.read_only);
     }
+    if (scenario.prepare) scenario.prepare(dir.path());
+    if (small) small->fill();
     ClockWindow clock{local_seconds_now(), 0};
     std::vector<e2e::Run> runs = scenario.host_runs_before;
     runs.insert(runs.end(), scenario.runs.begin(), scenario.runs.end());

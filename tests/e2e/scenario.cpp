@@ -56,8 +56,10 @@ std::filesystem::path find_in(const std::filesystem::path& dir, const std::strin
 
 Bytes Outcome::file(const std::string& name) const
 {
-    const std::filesystem::path path = find_in(dir_, name);
-    if (path.empty()) {
+    // A name with a directory part is taken as spelled.
+    const std::filesystem::path path =
+        name.find('/') != std::string::npos ? dir_ / name : find_in(dir_, name);
+    if (path.empty() || !std::filesystem::exists(path)) {
         ADD_FAILURE() << name << " is missing from " << dir_;
         return {};
     }
@@ -65,7 +67,13 @@ Bytes Outcome::file(const std::string& name) const
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-bool Outcome::exists(const std::string& name) const { return !find_in(dir_, name).empty(); }
+// Whether the name leads to a file (a link that leads nowhere does not).
+bool Outcome::exists(const std::string& name) const
+{
+    if (name.find('/') != std::string::npos) return std::filesystem::exists(dir_ / name);
+    const std::filesystem::path path = find_in(dir_, name);
+    return !path.empty() && std::filesystem::exists(path);
+}
 
 std::string compare_console(const std::string& expected, const Bytes& actual, bool dos_line_ends)
 {
@@ -134,7 +142,7 @@ std::int64_t local_seconds_now()
 std::vector<Scenario> all_scenarios()
 {
     std::vector<Scenario> all;
-    for (auto table : {driver_scenarios, handoff_scenarios, logoff_scenarios}) {
+    for (auto table : {driver_scenarios, handoff_scenarios, logoff_scenarios, fault_scenarios}) {
         std::vector<Scenario> part = table();
         all.insert(all.end(), part.begin(), part.end());
     }

@@ -82,6 +82,11 @@ struct Scenario {
     // and the other finishes.
     std::vector<Run> host_runs_before;
     std::vector<Run> host_runs_after;
+    // Host runner only: more layout once the files are written (links,
+    // directories, sparse files), and a directory that is a small file
+    // system left full after the layout.
+    std::function<void(const std::filesystem::path&)> prepare;
+    bool full_disk = false;
 };
 
 // Test parameters print as their names.
@@ -94,6 +99,7 @@ std::vector<Scenario> all_scenarios();
 std::vector<Scenario> driver_scenarios();
 std::vector<Scenario> handoff_scenarios();
 std::vector<Scenario> logoff_scenarios();
+std::vector<Scenario> fault_scenarios();
 
 // Compares a run's standard output with the expectation, after turning the
 // fatal-error location into XXXX:XXXX and, when dos_line_ends, CR LF into LF.

@@ -471,9 +471,9 @@ void write_text(int number, std::string_view text, LineEnd line_end)
     OpenFile& file = open_slot(number);
     if (file.kind != FileKind::TextOutput) fail(Failure::BadFileNameOrNumber);
     const std::string_view end = line_end == LineEnd::Yes ? "\r\n" : "";
+    Failure failure;
     for (std::string_view part : {text, end}) {
         while (!part.empty()) {
-            Failure failure;
             if (file.pending == sizeof file.buffer && !flush_text(file, failure)) fail(failure);
             const std::size_t n = std::min(part.size(), sizeof file.buffer - file.pending);
             std::memcpy(file.buffer + file.pending, part.data(), n);
@@ -481,6 +481,9 @@ void write_text(int number, std::string_view text, LineEnd line_end)
             part.remove_prefix(n);
         }
     }
+    // A whole line goes to the file at once: whatever ends the run later,
+    // every line written so far is there.
+    if (line_end == LineEnd::Yes && !flush_text(file, failure)) fail(failure);
 }
 
 void delete_file(std::string_view name)

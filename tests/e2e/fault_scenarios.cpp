@@ -1,0 +1,318 @@
+// Faults on the host: full disks, read-only files, odd paths, odd command
+// lines, huge files. Every row also checks that nothing was lost: USERS and
+// PCBOARD.SYS never change, the load image of TALVIKC.EXE never changes,
+// the first record of LASTCALL.FD and its bytes from 168 on never change,
+// the hand-off record keeps its caller when LASTCALL.FD was not written,
+// and a log ends with a whole line.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "e2e/fixtures.hpp"
+#include "e2e/native_process.hpp"
+#include "e2e/scenario.hpp"
+
+using namespace std::string_literals;
+
+namespace talvikc::e2e {
+namespace {
+
+const std::string kLogoff = "USERS LASTCALL.FD";
+const std::string kLogon = "USERS LASTCALL.FD /IN";
+const UserSpec kJohn = {"JOHN SMITH", "DALLAS, TX", 7, 12};
+const std::string kJohnShown = kBanner + "John Smith               \nDallas, TX              \n 7 \n 12 \n";
+
+Bytes exe_holding(const Bytes& image, std::int16_t user_record_number, std::int16_t logon_minute)
+{
+    return image + Bytes(1023, '\0') + handoff_bytes(user_record_number, logon_minute);
+}
+
+Bytes padded(Bytes text, std::size_t width)
+{
+    text.resize(width, ' ');
+    return text;
+}
+
+const FileSpec* find_spec(const std::vector<FileSpec>& files, const std::string& name)
+{
+    for (const FileSpec& f : files)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+// Offset of the hand-off record for an executable's header, or 0 when the
+// header is not one the record may be written behind.
+std::size_t record_offset(const Bytes& exe)
+{
+    if (exe.size() < 6) return 0;
+    const std::uint16_t last = read_le16(exe, 2), pages = read_le16(exe, 4);
+    if (last > 511 || pages == 0 || pages >= 32768) return 0;
+    return mz_image_size(last, pages) + 1023;
+}
+
+void expect_nothing_lost(const std::vector<FileSpec>& before, const std::vector<Run>& runs, const Outcome& o)
+{
+    for (const char* name : {"USERS", "PCBOARD.SYS"})
+        if (const FileSpec* f = find_spec(before, name)) EXPECT_TRUE(o.file(name) == f->bytes) << name << " changed";
+
+    const FileSpec* exe = find_spec(before, "TALVIKC.EXE");
+    const FileSpec* lastcall = find_spec(before, "LASTCALL.FD");
+    Bytes exe_after = exe && o.exists("TALVIKC.EXE") ? o.file("TALVIKC.EXE") : Bytes{};
+    if (exe && !exe_after.empty()) {
+        const std::size_t offset = record_offset(exe->bytes);
+        if (offset == 0) {
+            EXPECT_TRUE(exe_after == exe->bytes) << "an unusable executable was written";
+        } else {
+            const std::size_t image = std::min(offset - 1023, exe->bytes.size());
+            EXPECT_TRUE(exe_after.substr(0, image) == exe->bytes.substr(0, image)) << "the load image changed";
+        }
+    }
+    bool lastcall_written = false;
+    if (lastcall && o.exists("LASTCALL.FD")) {
+        const Bytes after = o.file("LASTCALL.FD");
+        lastcall_written = after != lastcall->bytes;
+        Bytes old = lastcall->bytes;
+        old.resize(std::max<std::size_t>(old.size(), 168), '\0');
+        EXPECT_TRUE(after.substr(0, std::min<std::size_t>(84, after.size())) ==
+                    old.substr(0, std::min<std::size_t>(84, after.size())))
+            << "the first record of LASTCALL.FD changed";
+        if (after.size() > 168) EXPECT_TRUE(after.substr(168) == old.substr(168)) << "bytes from 168 on changed";
+    }
+    bool logon = false;
+    for (const Run& run : runs) logon = logon || run.tail.find("/IN") != std::string::npos;
+    if (exe && lastcall && !logon && !lastcall_written) {
+        const std::size_t offset = record_offset(exe->bytes);
+        if (offset != 0 && exe->bytes.size() >= offset + 2 && read_le16(exe->bytes, offset) > 0 &&
+            read_le16(exe->bytes, offset) < 0x8000) {
+            ASSERT_GE(exe_after.size(), offset + 4);
+            EXPECT_EQ(exe_after.substr(offset, 4), exe->bytes.substr(offset, 4))
+                << "the caller was dropped though LASTCALL.FD was not written";
+        }
+    }
+    if (o.exists("TALVIKC.LOG")) {
+        const Bytes log = o.file("TALVIKC.LOG");
+        if (!log.empty()) EXPECT_EQ(log.substr(log.size() - 2), "\r\n") << "the log ends inside a line";
+    }
+}
+
+Scenario fault(Scenario s)
+{
+    s.builds = Builds::NativeOnly;
+    s.check = [files = s.files, runs = s.runs, check = s.check](const Outcome& o) {
+        expect_nothing_lost(files, runs, o);
+        if (check) check(o);
+    };
+    return s;
+}
+
+std::vector<FileSpec> caller_files(const Bytes& lastcall = lastcall_file(), bool lastcall_read_only = false)
+{
+    return {{"USERS", user_record(kJohn)},
+            {"LASTCALL.FD", lastcall, lastcall_read_only},
+            {"TALVIKC.EXE", exe_holding(standard_exe(), 1, 600)}};
+}
+
+// A sparse file of `size` bytes.
+void make_sparse(const std::filesystem::path& path, std::uint64_t size)
+{
+    std::ofstream(path, std::ios::binary).close();
+    std::filesystem::resize_file(path, size);
+}
+
+void write_at(const std::filesystem::path& path, std::uint64_t offset, const Bytes& data)
+{
+    std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(static_cast<std::streamoff>(offset));
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+}
+
+Bytes read_at(const std::filesystem::path& path, std::uint64_t offset, std::size_t size)
+{
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(offset));
+    Bytes out(size, '\0');
+    in.read(out.data(), static_cast<std::streamsize>(size));
+    out.resize(static_cast<std::size_t>(in.gcount()));
+    return out;
+}
+
+constexpr std::uint64_t kHuge = 3ull << 30;  // 3 GiB
+
+}  // namespace
+
+std::vector<Scenario> fault_scenarios()
+{
+    std::vector<Scenario> s;
+
+    // A full disk at each write the program makes.
+    s.push_back(fault({.name = "full_disk_at_the_log",
+                       .files = caller_files(),
+                       .runs = {{"USERS LASTCALL.FD /DEBUG", fatal("Disk full"), 255}},
+                       .expect_files = {{"TALVIKC.LOG", ""}},
+                       .full_disk = true}));
+    {
+        const Bytes image = mz_image(416, 8);  // 4,000 bytes: the record needs a block of its own
+        s.push_back(fault({.name = "full_disk_at_the_hand_off_record",
+                           .files = {{"USERS", user_record(kJohn)},
+                                     {"LASTCALL.FD", lastcall_file()},
+                                     {"TALVIKC.EXE", image},
+                                     {"PCBOARD.SYS", node_file(3, 100)}},
+                           .runs = {{kLogon, kBanner + fatal("Disk full"), 255}},
+                           .expect_files = {{"TALVIKC.EXE", image}},
+                           .full_disk = true}));
+    }
+    s.push_back(fault({.name = "full_disk_at_the_last_caller_file",
+                       .files = caller_files(""),
+                       .runs = {{kLogoff, kJohnShown + fatal("Disk full"), 255}},
+                       .expect_files = {{"LASTCALL.FD", ""}},
+                       .full_disk = true}));
+
+    // Read-only files: the texts of each failure, and what stays.
+    s.push_back(fault({.name = "read_only_old_log",
+                       .files = {{"TALVIKC.LOG", "old log\r\n", true}},
+                       .runs = {{"/DEBUG", fatal("Path/File access error"), 255}},
+                       .expect_files = {{"TALVIKC.LOG", "old log\r\n"}}}));
+    {
+        const Bytes held = exe_holding(standard_exe(), 4, 44);
+        const std::string tail = "USERS LASTCALL.FD /IN /DEBUG";
+        s.push_back(fault(
+            {.name = "read_only_executable_keeps_its_record",
+             .files = {{"USERS", user_record(kJohn)},
+                       {"LASTCALL.FD", lastcall_file()},
+                       {"TALVIKC.EXE", held, true},
+                       {"PCBOARD.SYS", node_file(5, 55)}},
+             .runs = {{tail, kBanner + fatal("Path/File access error"), 255}},
+             .log = log_lines(log_to_banner(tail) + kLogHandoffRead +
+                              Lines{" - Checking for PCBOARD.SYS", " - Getting PCBOARD.SYS info",
+                                    " - Info retrieved from PCBOARD.SYS", " - Updating TALVIKC.EXE"}),
+             .expect_files = {{"TALVIKC.EXE", held}}}));
+    }
+    s.push_back(fault({.name = "read_only_node_file",
+                       .files = {{"USERS", user_record(kJohn)},
+                                 {"LASTCALL.FD", lastcall_file()},
+                                 {"TALVIKC.EXE", standard_exe()},
+                                 {"PCBOARD.SYS", node_file(5, 55), true}},
+                       .runs = {{kLogon, kBanner + fatal("Path/File access error"), 255}},
+                       .expect_files = {{"TALVIKC.EXE", standard_exe()}}}));
+    s.push_back(fault({.name = "read_only_lastcall_keeps_the_caller",
+                       .files = caller_files(lastcall_file(), true),
+                       .runs = {{kLogoff, kJohnShown + fatal("Path/File access error"), 255}},
+                       .expect_files = {{"TALVIKC.EXE", exe_holding(standard_exe(), 1, 600)},
+                                        {"LASTCALL.FD", lastcall_file()}}}));
+
+    // Paths: what does not name a file fails the existence test; a drive
+    // letter is refused; separators and letter case are the host's business.
+    struct Missing {
+        const char* name;
+        const char* tail;
+        const char* shown;
+    };
+    for (const Missing& m : {Missing{"missing_directory", "NODIR\\USERS LASTCALL.FD", "NODIR\\USERS"},
+                             Missing{"path_through_a_file", "USERS/USERS LASTCALL.FD", "USERS/USERS"},
+                             Missing{"directory_for_a_file", "SUBDIR LASTCALL.FD", "SUBDIR"},
+                             Missing{"hidden_file", ".USERS LASTCALL.FD", ".USERS"}}) {
+        s.push_back(fault({.name = m.name,
+                           .files = caller_files() + std::vector<FileSpec>{{".users", user_record(kJohn)}},
+                           .runs = {{m.tail, missing_file("Users file", m.shown)}},
+                           .prepare = [](const std::filesystem::path& dir) {
+                               std::filesystem::create_directory(dir / "SUBDIR");
+                           }}));
+    }
+    s.push_back(fault({.name = "drive_letter",
+                       .files = caller_files(),
+                       .runs = {{"C:\\PCB\\USERS LASTCALL.FD", fatal("Device unavailable"), 255}}}));
+    s.push_back(fault({.name = "backslashes_and_letter_case",
+                       .files = {{"pcb/Main/users", user_record(kJohn)},
+                                 {"fd/LastCall.Fd", lastcall_file()},
+                                 {"TALVIKC.EXE", exe_holding(standard_exe(), 1, 600)}},
+                       .runs = {{"pcb\\main\\USERS FD/lastcall.fd", kJohnShown}},
+                       .expect_files = {{"TALVIKC.EXE", exe_holding(standard_exe(), 0, 0)}},
+                       .check = [](const Outcome& o) {
+                           const Bytes after = o.file("fd/LastCall.Fd");
+                           ASSERT_EQ(after.size(), 168u);
+                           EXPECT_EQ(after.substr(84, 11), "\x0aJohn Smith");
+                           EXPECT_FALSE(o.exists("fd/LASTCALL.FD")) << "a second file was made";
+                       }}));
+
+    // Command lines: the longest tail, one byte more, bytes above 127, tabs
+    // and a carriage return inside an argument.
+    const std::string kVersionText = "Program  - TALVIKC.EXE\nVersion  - 1.3\nCompiled - 6/5/93\n";
+    s.push_back(fault({.name = "tail_of_32767_bytes",
+                       .runs = {{"/VER " + std::string(32762, 'X'), kVersionText}}}));
+    s.push_back(fault({.name = "tail_of_32768_bytes",
+                       .runs = {{"/VER " + std::string(32763, 'X'), fatal("Bad file name"), 255}}}));
+    s.push_back(fault({.name = "bytes_above_127_in_a_path",
+                       .files = {{"USERS\xC4\xE9", user_record({"\xC4RGER \xE4", "MALM\xD6", 1, 2})},
+                                 {"LASTCALL.FD", lastcall_file()},
+                                 {"TALVIKC.EXE", exe_holding(standard_exe(), 1, 600)}},
+                       .runs = {{"users\xC4\xE9 LASTCALL.FD",
+                                 kBanner + padded("\xC4rger \xE4", 25) + "\n" + padded("Malm\xD6", 24) +
+                                     "\n 1 \n 2 \n"}}}));
+    s.push_back(fault({.name = "bytes_above_127_in_the_missing_file_text",
+                       .runs = {{"\xFF\xFE NOFD", missing_file("Users file", "\xFF\xFE")}}}));
+    s.push_back(fault({.name = "tab_inside_a_path",
+                       .files = caller_files(),
+                       .runs = {{"USERS\tX LASTCALL.FD", missing_file("Users file", "USERS\tX")}}}));
+    s.push_back(fault({.name = "carriage_return_ends_the_tail",
+                       .files = caller_files() + std::vector<FileSpec>{{"PCBOARD.SYS", node_file(3, 100)}},
+                       .runs = {{"USERS LASTCALL.FD\r/IN", kJohnShown}},  // a logoff run
+                       .expect_files = {{"TALVIKC.EXE", exe_holding(standard_exe(), 0, 0)}}}));
+
+    // Huge files: a 3 GiB USERS with the caller at record 32,767 and a
+    // 3 GiB LASTCALL.FD, both sparse; only their few bytes are touched.
+    {
+        const std::uint64_t record = 32766ull * 400;
+        const Bytes lastcall_tail = "FrontDoor's own data at the very end";
+        s.push_back(fault(
+            {.name = "huge_users_and_lastcall_files",
+             .files = {{"TALVIKC.EXE", exe_holding(standard_exe(), 32767, 600)}},
+             .runs = {{kLogoff, kJohnShown}},
+             .expect_files = {{"TALVIKC.EXE", exe_holding(standard_exe(), 0, 0)}},
+             .check =
+                 [record, lastcall_tail](const Outcome& o) {
+                     EXPECT_EQ(std::filesystem::file_size(o.dir() / "USERS"), kHuge);
+                     EXPECT_EQ(read_at(o.dir() / "USERS", record, 400), user_record(kJohn));
+                     EXPECT_EQ(std::filesystem::file_size(o.dir() / "LASTCALL.FD"), kHuge);
+                     EXPECT_EQ(read_at(o.dir() / "LASTCALL.FD", 0, 84), lastcall_file(84));
+                     EXPECT_EQ(read_at(o.dir() / "LASTCALL.FD", 84, 11), "\x0aJohn Smith");
+                     EXPECT_EQ(read_at(o.dir() / "LASTCALL.FD", 168, 100), Bytes(100, '\0'));
+                     EXPECT_EQ(read_at(o.dir() / "LASTCALL.FD", kHuge - lastcall_tail.size(), 100), lastcall_tail);
+                 },
+             .prepare =
+                 [record, lastcall_tail](const std::filesystem::path& dir) {
+                     make_sparse(dir / "USERS", kHuge);
+                     write_at(dir / "USERS", record, user_record(kJohn));
+                     make_sparse(dir / "LASTCALL.FD", kHuge);
+                     write_at(dir / "LASTCALL.FD", 0, lastcall_file(168));
+                     write_at(dir / "LASTCALL.FD", kHuge - lastcall_tail.size(), lastcall_tail);
+                 }}));
+    }
+
+    // A link planted at the log's name never sends the log elsewhere.
+    s.push_back(fault({.name = "link_at_the_log_name_is_replaced",
+                       .files = {{"VICTIM", "not a log\r\n"}},
+                       .runs = {{"/DEBUG", kCommandLineError}},
+                       .log = log_lines({" - Began execution with command line -> /DEBUG", kLogEnded}),
+                       .expect_files = {{"VICTIM", "not a log\r\n"}},
+                       .check = [](const Outcome& o) {
+                           EXPECT_FALSE(std::filesystem::is_symlink(o.dir() / "TALVIKC.LOG"));
+                       },
+                       .prepare = [](const std::filesystem::path& dir) {
+                           std::filesystem::create_symlink("VICTIM", dir / "TALVIKC.LOG");
+                       }}));
+    s.push_back(fault({.name = "dangling_link_at_the_log_name",
+                       .runs = {{"/DEBUG", fatal("Path/File access error"), 255}},
+                       .expect_absent = {"ELSEWHERE"},
+                       .check = [](const Outcome& o) {
+                           EXPECT_TRUE(std::filesystem::is_symlink(o.dir() / "TALVIKC.LOG"));
+                       },
+                       .prepare = [](const std::filesystem::path& dir) {
+                           std::filesystem::create_symlink("ELSEWHERE", dir / "TALVIKC.LOG");
+                       }}));
+    return s;
+}
+
+}  // namespace talvikc::e2e
