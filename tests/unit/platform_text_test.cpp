@@ -60,7 +60,10 @@ TEST(NumberText, SignOrBlankDigitsBlank)
                           {255, " 255 "},       {-12, "-12 "},
                           {32767, " 32767 "},   {-32768, "-32768 "},
                           {INT32_MAX, " 2147483647 "}, {INT32_MIN, "-2147483648 "}};
-    for (const Case& c : cases) EXPECT_EQ(format_number(c.value).view(), c.text) << c.value;
+    for (const Case& c : cases) {
+        const NumberText number = format_number(c.value);
+        EXPECT_EQ(number.view(), c.text) << c.value;
+    }
 }
 
 TEST(ConsoleColumns, TextThatDoesNotFitStartsANewLine)

@@ -14,7 +14,8 @@ namespace talvikc::platform {
 struct NumberText {
     std::array<char, 13> chars{};
     std::size_t length = 0;
-    std::string_view view() const { return {chars.data(), length}; }
+    std::string_view view() const& { return {chars.data(), length}; }
+    std::string_view view() const&& = delete;  // would dangle: keep the NumberText
 };
 
 constexpr NumberText format_number(std::int32_t value)

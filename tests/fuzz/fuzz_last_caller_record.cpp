@@ -1,0 +1,46 @@
+// The second LASTCALL.FD record filled from a fetched caller and a clock
+// reading: FrontDoor's own bytes stay, the texts keep within their fields.
+#include <algorithm>
+
+#include "logoff/clock_arithmetic.hpp"
+#include "logoff/last_caller_record.hpp"
+#include "tests/fuzz/fuzz_check.hpp"
+
+using namespace talvikc;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::uint8_t read[kLastCallerRecordSize], user_bytes[kUserRecordReadSize], logon[2], clock[18];
+    fuzz::take(data, size, read);
+    fuzz::take(data, size, user_bytes);
+    fuzz::take(data, size, logon);
+    fuzz::take(data, size, clock);
+
+    Caller caller{decode_user_record(std::span<const std::uint8_t, kUserRecordReadSize>(user_bytes))};
+    caller.name_length = static_cast<std::uint8_t>(normalise_name(caller.record));
+    caller.city_length = static_cast<std::uint8_t>(normalise_city(caller.record));
+
+    // Clock texts as the platform makes them: digits in their places.
+    platform::ClockReading now{};
+    const char date_form[] = "00-00-0000", time_form[] = "00:00:00";
+    for (int i = 0; i < 10; ++i) now.date_text[i] = date_form[i] == '-' ? '-' : static_cast<char>('0' + clock[i] % 10);
+    for (int i = 0; i < 8; ++i) now.time_text[i] = time_form[i] == ':' ? ':' : static_cast<char>('0' + clock[10 + i] % 10);
+
+    const auto logon_minute = static_cast<std::int16_t>(logon[0] | logon[1] << 8);
+    const std::int16_t minute_of_day = MinuteOfDay(now);
+    const std::int16_t minutes_online = MinutesOnline(minute_of_day, logon_minute);
+    if (logon_minute >= 0 && logon_minute <= 1439 && minute_of_day <= 1440)
+        FUZZ_REQUIRE(minutes_online >= 0 && minutes_online <= 1440);
+    const std::int32_t system_time = SecondsSince1970(now);
+
+    LastCallerRecord record;
+    std::copy(std::begin(read), std::end(read), record.begin());
+    fill_last_caller_record(record, caller, minutes_online, system_time);
+    FUZZ_REQUIRE(record[kCallerNameLength] <= kUserNameWidth);
+    FUZZ_REQUIRE(record[kCallerCityLength] <= kUserCityWidth);
+    for (std::size_t i = kUserNameWidth; i < kCallerNameWidth; ++i) FUZZ_REQUIRE(record[kCallerName + i] == ' ');
+    for (std::size_t i = kUserCityWidth; i < kCallerCityWidth; ++i) FUZZ_REQUIRE(record[kCallerCity + i] == ' ');
+    FUZZ_REQUIRE(record[78] == read[78] && record[79] == read[79]);
+    FUZZ_REQUIRE(record[kCarriedByteField + 1] == 0);
+    return 0;
+}
