@@ -33,16 +33,18 @@ if(TALVIKC_DOS)
   endif()
 endif()
 
-# Compiles each source into build/dos/<path>.o; sets out_var to the objects.
+# Compiles each source into build/dos/<path>.o with the DOS flags and any
+# extra ones given after EXTRA; sets out_var to the objects.
 function(talvikc_dos_objects out_var)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;EXTRA")
   set(objects)
-  foreach(source IN LISTS ARGN)
+  foreach(source IN LISTS arg_SOURCES)
     set(object "${CMAKE_BINARY_DIR}/dos/${source}.o")
     get_filename_component(object_dir "${object}" DIRECTORY)
     add_custom_command(
       OUTPUT "${object}"
       COMMAND ${CMAKE_COMMAND} -E make_directory "${object_dir}"
-      COMMAND ${CMAKE_CXX_COMPILER} ${TALVIKC_DOS_FLAGS} -I${CMAKE_SOURCE_DIR}/src
+      COMMAND ${CMAKE_CXX_COMPILER} ${TALVIKC_DOS_FLAGS} ${arg_EXTRA} -I${CMAKE_SOURCE_DIR}/src
               -MD -MF "${object}.d" -c "${CMAKE_SOURCE_DIR}/${source}" -o "${object}"
       DEPENDS "${CMAKE_SOURCE_DIR}/${source}"
       DEPFILE "${object}.d"
@@ -54,18 +56,23 @@ function(talvikc_dos_objects out_var)
 endfunction()
 
 if(TALVIKC_DOS_AVAILABLE)
-  talvikc_dos_objects(TALVIKC_DOS_OBJECTS
-    src/platform/dos/startup.S
-    src/platform/dos/dos_platform.cpp
-    src/platform/dos/runtime.cpp
-    ${TALVIKC_CORE_SOURCES})
+  # The program's own code is optimised across files at link time; the
+  # start-up code and the memory functions stay ordinary objects, since
+  # the compiler may call the latter only after link-time optimisation.
+  talvikc_dos_objects(TALVIKC_DOS_LTO_OBJECTS
+    SOURCES src/platform/dos/dos_platform.cpp ${TALVIKC_CORE_SOURCES}
+    EXTRA -flto)
+  talvikc_dos_objects(TALVIKC_DOS_PLAIN_OBJECTS
+    SOURCES src/platform/dos/startup.S src/platform/dos/runtime.cpp)
   set(TALVIKC_DOS_EXE "${CMAKE_BINARY_DIR}/TALVIKC.EXE")
   set(linker_script "${CMAKE_SOURCE_DIR}/src/platform/dos/link.ld")
   add_custom_command(
     OUTPUT "${TALVIKC_DOS_EXE}"
-    COMMAND ld -m elf_i386 -nostdlib --gc-sections -T "${linker_script}"
-            -Map "${CMAKE_BINARY_DIR}/dos/TALVIKC.map" -o "${TALVIKC_DOS_EXE}" ${TALVIKC_DOS_OBJECTS}
-    DEPENDS ${TALVIKC_DOS_OBJECTS} "${linker_script}"
+    COMMAND ${CMAKE_CXX_COMPILER} ${TALVIKC_DOS_FLAGS} -flto -nostdlib
+            -Wl,-m,elf_i386 -Wl,--gc-sections -T "${linker_script}"
+            -Wl,-Map,${CMAKE_BINARY_DIR}/dos/TALVIKC.map -o "${TALVIKC_DOS_EXE}"
+            ${TALVIKC_DOS_PLAIN_OBJECTS} ${TALVIKC_DOS_LTO_OBJECTS}
+    DEPENDS ${TALVIKC_DOS_PLAIN_OBJECTS} ${TALVIKC_DOS_LTO_OBJECTS} "${linker_script}"
     COMMENT "DOS: linking TALVIKC.EXE"
     VERBATIM)
   add_custom_target(talvikc_dos ALL DEPENDS "${TALVIKC_DOS_EXE}")

@@ -3,11 +3,29 @@
 
 namespace talvikc {
 
+namespace {
+
+// The first blank at or after `from`, or the end of the text.
+std::size_t next_blank(std::string_view text, std::size_t from)
+{
+    while (from < text.size() && text[from] != ' ') ++from;
+    return from;
+}
+
+bool matches_at(std::string_view text, std::size_t at, std::string_view word)
+{
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if (text[at + i] != word[i]) return false;
+    return true;
+}
+
+}  // namespace
+
 bool contains_switch(std::string_view command_tail, std::string_view word,
                      platform::SwitchSearch search)
 {
-    for (std::size_t at = command_tail.find(word); at != std::string_view::npos;
-         at = command_tail.find(word, at + 1)) {
+    for (std::size_t at = 0; at + word.size() <= command_tail.size(); ++at) {
+        if (!matches_at(command_tail, at, word)) continue;
         if (search == platform::SwitchSearch::Anywhere) return true;
         if (at == 0 || command_tail[at - 1] == ' ') return true;
     }
@@ -24,18 +42,16 @@ CommandLine parse_command_line(std::string_view command_tail, platform::SwitchSe
     }
     if (contains_switch(command_tail, "/IN", search)) line.logon_flag = -1;
 
-    const std::size_t first_blank = command_tail.find(' ');
-    if (first_blank == std::string_view::npos) {
+    const std::size_t first_blank = next_blank(command_tail, 0);
+    if (first_blank == command_tail.size()) {
         line.mode = RunMode::UsageError;
         return line;
     }
     // Only the first two words are paths; a third is read for switches alone.
-    const std::size_t second_blank = command_tail.find(' ', first_blank + 1);
-    const std::size_t lastcall_end =
-        second_blank == std::string_view::npos ? command_tail.size() : second_blank;
+    const std::size_t second_blank = next_blank(command_tail, first_blank + 1);
     line.users_path = std::string_view(command_tail.data(), first_blank);
     line.lastcall_path = std::string_view(command_tail.data() + first_blank + 1,
-                                          lastcall_end - first_blank - 1);
+                                          second_blank - first_blank - 1);
     line.mode = line.logon_flag ? RunMode::LogonCapture : RunMode::LogoffTransfer;
     return line;
 }

@@ -41,6 +41,11 @@ void log_line(platform::TextPieces message)
     if (log_number != 0) write_stamped(message);
 }
 
+void log_line(const char* message)
+{
+    if (log_number != 0) write_stamped({std::string_view(message)});
+}
+
 void close_debug_log()
 {
     if (log_number == 0) return;

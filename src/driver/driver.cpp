@@ -88,8 +88,8 @@ void run_program()
         show_missing_file("FrontDoor file (", line.lastcall_path);
 
     print_line({"Running TALVIK Console...   Version ", kVersion, "   ", kBuildDate});
-    log_line({" - Declaring TYPE'ed variables"});
-    log_line({" - Dimensioning all variables"});
+    log_line(" - Declaring TYPE'ed variables");
+    log_line(" - Dimensioning all variables");
 
     const std::int32_t handoff_position = locate_handoff_record();
     const HandoffRecord saved = read_handoff_record(handoff_position);
@@ -99,7 +99,7 @@ void run_program()
     // logged on since the last transfer: only the record is cleared again.
     if (saved.user_record_number > 0) {
         Caller caller{fetch_user_record(line.users_path, saved.user_record_number)};
-        log_line({" - Converting user info to upper/lower case"});
+        log_line(" - Converting user info to upper/lower case");
         caller.name_length = static_cast<std::uint8_t>(normalise_name(caller.record));
         caller.city_length = static_cast<std::uint8_t>(normalise_city(caller.record));
         show_caller_summary(caller.record);

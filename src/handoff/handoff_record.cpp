@@ -14,13 +14,11 @@ std::int32_t locate_handoff_record()
 {
     log_line({" - Checking for ", kExecutableName});
     if (!platform::file_exists(kExecutableName)) {
-        platform::beep();
-        platform::beep();
-        platform::beep();
-        log_line({" - TALVIKC.EXE not found"});
-        platform::print_line({"Unable to locate TALVIKC.EXE!"});
+        for (int i = 0; i < 3; ++i) platform::beep();
+        log_line(" - TALVIKC.EXE not found");
+        platform::print_line("Unable to locate TALVIKC.EXE!");
         platform::print_line();
-        platform::print_line({"TALVIKC.EXE must be located in your PCBoard directory."});
+        platform::print_line("TALVIKC.EXE must be located in your PCBoard directory.");
         end_run(kExecutionEnded);
     }
 
@@ -33,7 +31,7 @@ std::int32_t locate_handoff_record()
     platform::close_file(number);
     log_line({" - ", kExecutableName, " closed"});
 
-    log_line({" - Calculating TALVIKC.EXE size"});
+    log_line(" - Calculating TALVIKC.EXE size");
     const std::int32_t handoff_position = handoff_position_for(header);
     // Anything behind the image that the store did not put there (an
     // overlay, debug data, a Windows program's sections) would be

@@ -16,14 +16,14 @@ UserRecord fetch_user_record(std::string_view users_path, std::int16_t user_reco
     std::array<std::uint8_t, kUserRecordReadSize> bytes;
     platform::read_record(number, user_record_number, bytes);
     platform::close_file(number);
-    log_line({" - Users file read and closed"});
+    log_line(" - Users file read and closed");
     return decode_user_record(bytes);
 }
 
 void show_caller_summary(const UserRecord& record)
 {
     platform::clear_screen();
-    log_line({" - Printing user info to screen"});
+    log_line(" - Printing user info to screen");
     platform::print_line({std::string_view(record.name.data(), record.name.size())});
     platform::print_line({std::string_view(record.city.data(), record.city.size())});
     platform::print_number_line(record.carried_byte);

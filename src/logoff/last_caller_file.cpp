@@ -21,9 +21,9 @@ void update_last_caller_file(std::string_view lastcall_path, const Caller& calle
     platform::read_next(number, first);
     platform::read_next(number, second);
 
-    log_line({" - Assigning variables"});
+    log_line(" - Assigning variables");
     const std::int16_t minutes_online = MinutesOnline(MinuteOfDay(platform::read_clock()), logon_minute);
-    log_line({" - Calculating system time"});
+    log_line(" - Calculating system time");
     const std::int32_t system_time = SecondsSince1970(platform::read_clock());
     fill_last_caller_record(second, caller, minutes_online, system_time);
 

@@ -23,21 +23,21 @@ NodeInfo read_node_info()
 
 void capture_logon(std::int32_t handoff_position)
 {
-    log_line({" - Checking for PCBOARD.SYS"});
+    log_line(" - Checking for PCBOARD.SYS");
     if (!platform::file_exists(kNodeFileName)) {
         platform::beep();
-        log_line({" - PCBOARD.SYS not found"});
-        platform::print_line({"Unable to open PCBOARD.SYS!"});
+        log_line(" - PCBOARD.SYS not found");
+        platform::print_line("Unable to open PCBOARD.SYS!");
         platform::print_line();
-        platform::print_line({"TALVIKC.EXE must reside in your PCBoard directory"});
+        platform::print_line("TALVIKC.EXE must reside in your PCBoard directory");
         platform::print_line();
         end_run(kExecutionEnded);
     }
-    log_line({" - Getting PCBOARD.SYS info"});
+    log_line(" - Getting PCBOARD.SYS info");
     const NodeInfo node = read_node_info();
-    log_line({" - Info retrieved from PCBOARD.SYS"});
+    log_line(" - Info retrieved from PCBOARD.SYS");
     if (node.user_record_number > 0) {
-        log_line({" - Updating TALVIKC.EXE"});
+        log_line(" - Updating TALVIKC.EXE");
         write_handoff_record(handoff_position, {node.user_record_number, node.logon_minute});
     }
     end_run(kExecutionEnded);

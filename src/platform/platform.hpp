@@ -56,24 +56,13 @@ enum class Failure : std::uint8_t {
     BadFileFormat,        // an executable the hand-off store cannot use
 };
 
-constexpr std::string_view failure_text(Failure failure)
-{
-    switch (failure) {
-    case Failure::FileNotFound: return "File not found";
-    case Failure::PathNotFound: return "Path not found";
-    case Failure::PermissionDenied: return "Permission denied";
-    case Failure::PathFileAccessError: return "Path/File access error";
-    case Failure::TooManyFiles: return "Too many files";
-    case Failure::BadFileName: return "Bad file name";
-    case Failure::BadFileNameOrNumber: return "Bad file name or number";
-    case Failure::DeviceUnavailable: return "Device unavailable";
-    case Failure::BadRecordNumber: return "Bad record number";
-    case Failure::InputPastEndOfFile: return "Input past end of file";
-    case Failure::DiskFull: return "Disk full";
-    case Failure::BadFileFormat: return "Bad file format";
-    }
-    return "Path/File access error";
-}
+inline constexpr std::string_view kFailureTexts[] = {
+    "File not found",    "Path not found",         "Permission denied",       "Path/File access error",
+    "Too many files",    "Bad file name",          "Bad file name or number", "Device unavailable",
+    "Bad record number", "Input past end of file", "Disk full",               "Bad file format",
+};
+
+constexpr std::string_view failure_text(Failure failure) { return kFailureTexts[static_cast<int>(failure)]; }
 
 // ---------------------------------------------------------------------------
 // Command line
@@ -198,7 +187,9 @@ void beep();
 // the current line starts a new one, unless the line is still empty. A text
 // longer than a line runs on over the next lines.
 void print_text(TextPieces text);
-void print_line(TextPieces text = {});
+void print_line(TextPieces text);
+void print_line(const char* text);  // a text that is one literal
+void print_line();                  // an empty line
 
 // Prints a number as one text, a blank or minus sign, the decimal digits
 // and a blank, then a line end: 7 gives " 7 ", -12 gives "-12 ".

@@ -6,8 +6,10 @@
 
 namespace talvikc::platform::dos {
 
+// The registers the program's DOS calls pass and take back; SI and DI are
+// kept by DOS for every call made here.
 struct Registers {
-    std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0;
+    std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
 };
 
 // INT 21h. Gives true when DOS set the carry flag (AX then holds the error).
@@ -17,8 +19,7 @@ struct Registers {
 {
     bool carry;
     asm volatile("int $0x21"
-                 : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.si), "+D"(r.di),
-                   "=@ccc"(carry)
+                 : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "=@ccc"(carry)
                  :
                  : "memory");
     return carry;
@@ -27,7 +28,7 @@ struct Registers {
 // INT 10h. Some video BIOSes do not keep BP and DS.
 inline void int10(Registers& r)
 {
-    asm volatile("push %%bp\n\tpush %%ds\n\tint $0x10\n\tpop %%ds\n\tpop %%bp"
+    asm volatile("pushw %%bp\n\tpushw %%ds\n\tint $0x10\n\tpopw %%ds\n\tpopw %%bp"
                  : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx)
                  :
                  : "si", "di", "memory", "cc");
@@ -49,7 +50,7 @@ inline std::uint16_t code_segment()
 inline std::uint8_t bios_data_byte(std::uint16_t offset)
 {
     std::uint8_t value;
-    asm volatile("push %%es\n\tmov $0x40, %%ax\n\tmov %%ax, %%es\n\tmovb %%es:(%%bx), %%al\n\tpop %%es"
+    asm volatile("pushw %%es\n\tmov $0x40, %%ax\n\tmov %%ax, %%es\n\tmovb %%es:(%%bx), %%al\n\tpopw %%es"
                  : "=a"(value)
                  : "b"(offset)
                  : "memory");

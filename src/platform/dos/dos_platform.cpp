@@ -130,11 +130,8 @@ bool is_console(std::uint16_t handle, std::uint16_t bit)
     console_write(kFatalMiddle);
     console_write(location.data(), location.size());
     console_write("\r\n");
-    for (DosFile& file : files) {
-        std::uint16_t ignored = 0;
-        if (file.open) close_handle(file.handle, ignored);
-        file.open = false;
-    }
+    // The files need no closing here: ending the program closes every
+    // handle, and DOS writes what it holds of them.
     if (is_console(kStdin, 1) && is_console(kStdout, 2)) {
         console_write("\r\n");
         console_write(kHitAnyKey);
@@ -170,18 +167,17 @@ DosName dos_name(std::string_view name)
 }
 
 // A drive letter that DOS does not know is "Device unavailable", whatever
-// the call that meets it would have said.
+// the call that meets it would have said. Asking for the drive's free space
+// tells: AX = FFFFh for no such drive (and, with the critical-error handler
+// failing the call, for a drive that is not ready).
 void check_drive(std::string_view name)
 {
     if (name.size() < 2 || name[1] != ':') return;
-    std::uint8_t fcb[37];
-    DosName text = dos_name(name.substr(0, 2));
     Registers r;
-    r.ax = 0x2900;  // parse a file name: AL = FFh for an invalid drive
-    r.si = offset_of(text.text);
-    r.di = offset_of(fcb);
+    r.ax = 0x3600;
+    r.dx = static_cast<std::uint8_t>((name[0] | 0x20) - 'a' + 1);
     int21(r);
-    if ((r.ax & 0xFF) == 0xFF) fail(Failure::DeviceUnavailable);
+    if (r.ax == 0xFFFF) fail(Failure::DeviceUnavailable);
 }
 
 // The disk transfer area for directory searches, so that DOS does not
@@ -387,34 +383,25 @@ void open_file(std::string_view name, int number, FileKind kind)
     check_drive(name);
     const DosName dos = dos_name(name);
     std::uint16_t handle = 0, error = 0;
-    std::uint8_t access = kRead;
-    switch (kind) {
-    case FileKind::TextInput:
-        error = try_open(dos, kRead, handle);
-        break;
-    case FileKind::TextOutput:
-        access = kWrite;
+    // Access and sharing asked for by each kind, in FileKind's order.
+    static constexpr std::uint8_t kModes[] = {kRead, kWrite, kReadWrite, kRead | kDenyNone,
+                                              kReadWrite | kDenyNone};
+    std::uint8_t mode = kModes[static_cast<int>(kind)];
+    if (kind == FileKind::TextOutput) {
         error = try_create(dos, 0x5B, handle);
-        break;
-    case FileKind::Binary:
-        for (std::uint8_t attempt : {kReadWrite, kWrite, kRead}) {
-            access = attempt;
-            error = try_open(dos, attempt, handle);
-            if (!refused(error)) break;
+    } else {
+        error = try_open(dos, mode, handle);
+        // Binary: read and write, else write alone, else read alone.
+        while (kind == FileKind::Binary && refused(error) && mode != kRead) {
+            mode = mode == kReadWrite ? kWrite : kRead;
+            error = try_open(dos, mode, handle);
         }
-        break;
-    case FileKind::Records400:
-        error = try_open(dos, kRead | kDenyNone, handle);
-        break;
-    case FileKind::Records145:
-        access = kReadWrite;
-        error = try_open(dos, kReadWrite | kDenyNone, handle);
-        break;
+        if (error == 0x02 && kind != FileKind::TextInput) {
+            mode = kReadWrite;  // a created file is open for both
+            error = try_create(dos, 0x3C, handle);
+        }
     }
-    if (error == 0x02 && kind != FileKind::TextInput && kind != FileKind::TextOutput) {
-        access = kReadWrite;  // a created file is open for both
-        error = try_create(dos, 0x3C, handle);
-    }
+    const std::uint8_t access = mode & 0x07;
     if (error != 0) fail(failure_from_dos(error));
     DosFile& file = files[number];
     file.handle = handle;
@@ -524,30 +511,24 @@ void close_file(int number)
 
 ClockReading read_clock()
 {
-    NOTE_CALLER();
     // Date and time are two calls; read the date again so that a reading
     // across midnight does not join one day's date to the next day's time.
-    Registers date, time, again;
-    date.ax = 0x2A00;
+    Registers date{0x2A00}, time, again;
     int21(date);
-    do {
-        time = Registers{};
-        time.ax = 0x2C00;
+    for (;;) {
+        time = {0x2C00};
         int21(time);
-        again = Registers{};
-        again.ax = 0x2A00;
+        again = {0x2A00};
         int21(again);
-        const bool same_day = again.dx == date.dx && again.cx == date.cx;
+        if (again.cx == date.cx && again.dx == date.dx) break;
         date = again;
-        if (same_day) break;
-    } while (true);
+    }
     return make_clock_reading({date.cx, date.dx >> 8, date.dx & 0xFF, time.cx >> 8, time.cx & 0xFF,
                                time.dx >> 8, time.dx & 0xFF});
 }
 
 void clear_screen()
 {
-    NOTE_CALLER();
     Registers mode;
     mode.ax = 0x0F00;  // AH = columns, BH = page
     dos::int10(mode);
@@ -570,26 +551,30 @@ void clear_screen()
 
 void beep()
 {
-    NOTE_CALLER();
     console_write("\a");
 }
 
 void print_text(TextPieces text)
 {
-    NOTE_CALLER();
     console_print(text);
 }
 
 void print_line(TextPieces text)
 {
-    NOTE_CALLER();
     console_print(text);
     console_line_end();
 }
 
+void print_line(const char* text)
+{
+    console_print({std::string_view(text)});
+    console_line_end();
+}
+
+void print_line() { console_line_end(); }
+
 void print_number_line(std::int32_t value)
 {
-    NOTE_CALLER();
     const NumberText number = format_number(value);
     console_print({number.view()});
     console_line_end();

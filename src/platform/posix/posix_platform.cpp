@@ -517,7 +517,6 @@ void close_file(int number)
 
 ClockReading read_clock()
 {
-    NOTE_CALLER();
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     tm local{};
@@ -528,7 +527,6 @@ ClockReading read_clock()
 
 void clear_screen()
 {
-    NOTE_CALLER();
     // Only a terminal understands it; a file or pipe gets nothing.
     static const bool terminal = isatty(STDOUT_FILENO);
     if (terminal) console_write("\x1b[H\x1b[2J");
@@ -537,26 +535,30 @@ void clear_screen()
 
 void beep()
 {
-    NOTE_CALLER();
     console_write("\a");
 }
 
 void print_text(TextPieces text)
 {
-    NOTE_CALLER();
     console_print(text);
 }
 
 void print_line(TextPieces text)
 {
-    NOTE_CALLER();
     console_print(text);
     console_line_end();
 }
 
+void print_line(const char* text)
+{
+    console_print({std::string_view(text)});
+    console_line_end();
+}
+
+void print_line() { console_line_end(); }
+
 void print_number_line(std::int32_t value)
 {
-    NOTE_CALLER();
     const NumberText number = format_number(value);
     console_print({number.view()});
     console_line_end();
