@@ -1,0 +1,312 @@
+// The TALVIKC benchmark: wall time, system calls, instructions and peak
+// memory of a logon run and a logoff run of the native program, each
+// against /bin/true; how the logoff run's cost grows with huge files and a
+// crowded directory; and the DOS program's size and memory. One line per
+// figure, with its goal.
+//   talvikc-bench TALVIKC MAKE_SAMPLE_BBS [DOS_EXE] [--pairs N]
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::string;
+
+struct Command {
+    fs::path dir;
+    std::vector<std::string> argv;  // argv[0] is the program
+    std::function<void()> prime;    // puts the directory back before a run
+};
+
+Bytes read_file(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_at(const fs::path& path, std::uint64_t offset, const Bytes& data)
+{
+    std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(static_cast<std::streamoff>(offset));
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+}
+
+// Runs a command with standard output and error thrown away; gives the
+// wall time in seconds of the child from spawn to exit.
+double timed_run(const Command& command, const std::vector<std::string>& wrapper = {})
+{
+    if (command.prime) command.prime();
+    std::vector<std::string> words = wrapper;
+    words.insert(words.end(), command.argv.begin(), command.argv.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (wrapper.empty()) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, command.dir.c_str());
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child;
+    if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        std::perror(argv[0]);
+        std::exit(1);
+    }
+    int status;
+    waitpid(child, &status, 0);
+    const auto end = std::chrono::steady_clock::now();
+    posix_spawn_file_actions_destroy(&actions);
+    return std::chrono::duration<double>(end - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Alternates A, B, A, B ... and gives the median of the pair ratios B / A.
+double median_ratio(const Command& a, const Command& b, int pairs)
+{
+    for (int i = 0; i < 5; ++i) timed_run(a), timed_run(b);  // warm the caches
+    std::vector<double> ratios;
+    for (int i = 0; i < pairs; ++i) {
+        const double ta = timed_run(a);
+        const double tb = timed_run(b);
+        ratios.push_back(tb / ta);
+    }
+    return median(ratios);
+}
+
+// Runs a command under a measuring tool and gives what the tool wrote to
+// the file it was told to write, or to standard error.
+std::string measured_output(const Command& command, std::vector<std::string> wrapper, const fs::path& report)
+{
+    timed_run(command, wrapper);
+    return read_file(report);
+}
+
+long long first_number_after(const std::string& text, const std::string& pattern)
+{
+    std::smatch match;
+    if (!std::regex_search(text, match, std::regex(pattern))) return -1;
+    std::string digits = match[1];
+    digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
+    return std::stoll(digits);
+}
+
+long long system_calls(const Command& command, const fs::path& scratch)
+{
+    const fs::path report = scratch / "strace.txt";
+    std::istringstream text(measured_output(command, {"strace", "-f", "-c", "-o", report.string()}, report));
+    // The last row: % time, seconds, usecs/call, calls, [errors,] "total".
+    for (std::string row; std::getline(text, row);) {
+        std::istringstream words(row);
+        std::vector<std::string> columns{std::istream_iterator<std::string>(words), {}};
+        if (columns.size() >= 5 && columns.back() == "total") return std::stoll(columns[3]);
+    }
+    return -1;
+}
+
+long long instructions(const Command& command, const fs::path& scratch)
+{
+    const fs::path report = scratch / "callgrind.txt";
+    measured_output(command,
+                    {"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
+                     "--log-file=" + report.string()},
+                    report);
+    return first_number_after(read_file(report), R"(Collected\s*:\s*([0-9,]+))");
+}
+
+long long peak_rss_kib(const Command& command, const fs::path& scratch)
+{
+    const fs::path report = scratch / "time.txt";
+    std::vector<double> values;
+    for (int i = 0; i < 5; ++i) {
+        const std::string text = measured_output(command, {"/usr/bin/time", "-v", "-o", report.string()}, report);
+        values.push_back(static_cast<double>(first_number_after(text, R"(Maximum resident set size \(kbytes\): (\d+))")));
+    }
+    return static_cast<long long>(median(values));
+}
+
+void line(const std::string& figure, const std::string& value, const std::string& goal, bool met)
+{
+    std::printf("%-62s %16s   goal %-10s %s\n", figure.c_str(), value.c_str(), goal.c_str(), met ? "met" : "MISSED");
+}
+
+std::string fixed(double value, int digits = 2)
+{
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    out.precision(digits);
+    out << value;
+    return out.str();
+}
+
+// The offset of the hand-off record for an executable's header.
+std::uint64_t record_offset(const Bytes& exe)
+{
+    const unsigned last = static_cast<unsigned char>(exe[2]) | static_cast<unsigned char>(exe[3]) << 8;
+    const unsigned pages = static_cast<unsigned char>(exe[4]) | static_cast<unsigned char>(exe[5]) << 8;
+    const std::uint64_t image = last == 0 ? pages * 512ull : (pages - 1) * 512ull + last;
+    return image + 1023;
+}
+
+Bytes le16(unsigned value) { return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8 & 0xFF)}; }
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::cerr << "usage: talvikc-bench TALVIKC MAKE_SAMPLE_BBS [DOS_EXE] [--pairs N]\n";
+        return 2;
+    }
+    const fs::path talvikc = fs::absolute(argv[1]);
+    const fs::path make_sample = fs::absolute(argv[2]);
+    fs::path dos_exe;
+    int pairs = 200;
+    for (int i = 3; i < argc; ++i) {
+        if (std::string(argv[i]) == "--pairs" && i + 1 < argc) pairs = std::atoi(argv[++i]);
+        else dos_exe = argv[i];
+    }
+
+    char pattern[] = "/tmp/talvikc-bench-XXXXXX";
+    const fs::path root = mkdtemp(pattern);
+    const fs::path scratch = root / "reports";
+    fs::create_directories(scratch);
+
+    // A sample BBS directory; with the DOS program as TALVIKC.EXE when built.
+    auto make_bbs = [&](const std::string& name) {
+        const fs::path dir = root / name;
+        fs::create_directories(dir);
+        const bool real = !dos_exe.empty() && fs::exists(dos_exe);
+        const std::string command = make_sample.string() + " " + dir.string() + (real ? "" : " --stub-exe");
+        if (std::system(command.c_str()) != 0) std::exit(1);
+        if (real) fs::copy_file(dos_exe, dir / "TALVIKC.EXE", fs::copy_options::overwrite_existing);
+        return dir;
+    };
+    // A logoff run transfers the caller saved in TALVIKC.EXE: save one
+    // before every run, outside the measured part.
+    auto logoff_in = [&](const fs::path& dir, unsigned record_number) {
+        const Bytes exe = read_file(dir / "TALVIKC.EXE").substr(0, 6);
+        const std::uint64_t offset = record_offset(exe);
+        return Command{dir, {talvikc.string(), "USERS", "LASTCALL.FD"}, [dir, offset, record_number] {
+                           write_at(dir / "TALVIKC.EXE", offset, le16(record_number) + le16(600));
+                       }};
+    };
+    const fs::path small = make_bbs("small");
+    const Command true_run{small, {"/bin/true"}, {}};
+    const Command logon{small, {talvikc.string(), "USERS", "LASTCALL.FD", "/IN"}, {}};
+    timed_run(logon);  // creates the record once, so that every later run writes in place
+    const Command logoff = logoff_in(small, 2);
+
+    std::printf("TALVIKC benchmark: %d alternating pairs per ratio, %s\n\n", pairs, talvikc.c_str());
+    const double logon_ratio = median_ratio(true_run, logon, pairs);
+    line("logon run wall time / /bin/true (median of pairs)", fixed(logon_ratio), "<= 1.1", logon_ratio <= 1.1);
+    const double logoff_ratio = median_ratio(true_run, logoff, pairs);
+    line("logoff run wall time / /bin/true (median of pairs)", fixed(logoff_ratio), "<= 1.1", logoff_ratio <= 1.1);
+
+    const long long true_calls = system_calls(true_run, scratch);
+    const long long logon_calls = system_calls(logon, scratch);
+    const long long logoff_calls = system_calls(logoff, scratch);
+    line("system calls of /bin/true, from execve", std::to_string(true_calls), "-", true);
+    line("system calls of a logon run, from execve", std::to_string(logon_calls), "-", true);
+    line("system calls of a logoff run, from execve", std::to_string(logoff_calls), "<= 60", logoff_calls <= 60);
+
+    const long long true_ir = instructions(true_run, scratch);
+    const long long logon_ir = instructions(logon, scratch);
+    const long long logoff_ir = instructions(logoff, scratch);
+    line("instructions of /bin/true (callgrind)", std::to_string(true_ir), "-", true);
+    line("instructions of a logon run (callgrind)", std::to_string(logon_ir), "-", true);
+    line("instructions of a logoff run (callgrind)", std::to_string(logoff_ir), "<= 200000", logoff_ir > 0 && logoff_ir <= 200000);
+
+    // Growth: the same logoff run with one thing made huge.
+    struct Growth {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        unsigned record_number;
+    };
+    const Growth growths[] = {
+        {"2 GiB sparse USERS, record 32,767",
+         [](const fs::path& dir) {
+             const Bytes users = read_file(dir / "USERS");
+             fs::resize_file(dir / "USERS", 2ull << 30);
+             write_at(dir / "USERS", 32766ull * 400, users.substr(400, 400));
+         },
+         32767},
+        {"100 MiB LASTCALL.FD",
+         [](const fs::path& dir) {
+             std::ofstream out(dir / "LASTCALL.FD", std::ios::binary | std::ios::app);
+             const Bytes chunk(1 << 20, 'F');
+             for (int i = 0; i < 100; ++i) out << chunk;
+         },
+         2},
+        {"16 MiB TALVIKC.EXE-like file",
+         [](const fs::path& dir) {
+             Bytes exe(511 + 32766ull * 512, 'E');
+             exe.replace(0, 6, Bytes("MZ") + le16(511) + le16(32767));
+             std::ofstream(dir / "TALVIKC.EXE", std::ios::binary) << exe;
+         },
+         2},
+        {"10,000 other files in the directory",
+         [](const fs::path& dir) {
+             for (int i = 0; i < 10000; ++i) std::ofstream(dir / ("OTHER" + std::to_string(i) + ".DAT")) << i;
+         },
+         2},
+    };
+    std::printf("\n");
+    for (const Growth& g : growths) {
+        const fs::path dir = make_bbs(std::string("growth-") + std::to_string(&g - growths));
+        g.make(dir);
+        const double ratio = median_ratio(logoff, logoff_in(dir, g.record_number), pairs / 2);
+        line(std::string("logoff wall time, ") + g.what + " / small", fixed(ratio), "<= 1.1", ratio <= 1.1);
+    }
+
+    std::printf("\n");
+    const long long true_rss = peak_rss_kib(true_run, scratch);
+    const long long logon_rss = peak_rss_kib(logon, scratch);
+    const long long logoff_rss = peak_rss_kib(logoff, scratch);
+    line("peak resident memory of /bin/true (KiB)", std::to_string(true_rss), "-", true);
+    const double logon_rss_ratio = static_cast<double>(logon_rss) / static_cast<double>(true_rss);
+    const double logoff_rss_ratio = static_cast<double>(logoff_rss) / static_cast<double>(true_rss);
+    line("peak resident memory, logon run / /bin/true", fixed(logon_rss_ratio) + " (" + std::to_string(logon_rss) + " KiB)",
+         "<= 1.2", logon_rss_ratio <= 1.2);
+    line("peak resident memory, logoff run / /bin/true", fixed(logoff_rss_ratio) + " (" + std::to_string(logoff_rss) + " KiB)",
+         "<= 1.2", logoff_rss_ratio <= 1.2);
+
+    std::printf("\n");
+    if (!dos_exe.empty() && fs::exists(dos_exe)) {
+        const Bytes exe = read_file(dos_exe);
+        const unsigned minalloc = static_cast<unsigned char>(exe[10]) | static_cast<unsigned char>(exe[11]) << 8;
+        const unsigned header = (static_cast<unsigned char>(exe[8]) | static_cast<unsigned char>(exe[9]) << 8) * 16u;
+        const std::size_t memory = exe.size() - header + minalloc * 16u;
+        line("DOS TALVIKC.EXE size (bytes)", std::to_string(exe.size()), "<= 12288", exe.size() <= 12288);
+        line("DOS memory asked: image + e_minalloc (bytes)", std::to_string(memory), "<= 32768", memory <= 32768);
+    } else {
+        std::printf("DOS TALVIKC.EXE not built: no DOS figures\n");
+    }
+    fs::remove_all(root);
+    return 0;
+}
