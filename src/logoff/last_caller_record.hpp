@@ -45,4 +45,32 @@ constexpr void fill_last_caller_record(LastCallerRecord& out, const Caller& call
     put_i32(out, kSystemTimeField, system_time);
 }
 
+// A record's fields as FrontDoor and the program read them.
+struct LastCallerFields {
+    std::uint8_t name_length = 0;
+    std::array<char, kCallerNameWidth> name{};
+    std::uint8_t city_length = 0;
+    std::array<char, kCallerCityWidth> city{};
+    std::int16_t carried_byte = 0;
+    std::int16_t carried_word = 0;
+    std::int16_t minutes_online = 0;
+    std::array<std::uint8_t, 2> frontdoor_bytes{};  // 78 and 79
+    std::int32_t system_time = 0;
+};
+
+constexpr LastCallerFields decode_last_caller_record(const LastCallerRecord& in)
+{
+    LastCallerFields out;
+    out.name_length = in[kCallerNameLength];
+    for (std::size_t i = 0; i < kCallerNameWidth; ++i) out.name[i] = static_cast<char>(in[kCallerName + i]);
+    out.city_length = in[kCallerCityLength];
+    for (std::size_t i = 0; i < kCallerCityWidth; ++i) out.city[i] = static_cast<char>(in[kCallerCity + i]);
+    out.carried_byte = get_i16(in, kCarriedByteField);
+    out.carried_word = get_i16(in, kCarriedWordField);
+    out.minutes_online = get_i16(in, kMinutesOnlineField);
+    out.frontdoor_bytes = {in[78], in[79]};
+    out.system_time = get_i32(in, kSystemTimeField);
+    return out;
+}
+
 }  // namespace talvikc

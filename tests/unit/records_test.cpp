@@ -139,5 +139,22 @@ TEST(LastCallerRecord, EmptyTextsAndRecordsBeyondTheEnd)
     EXPECT_EQ(text_at(record, 72, 4), std::string(4, '\0'));
 }
 
+TEST(LastCallerRecord, DecodesWhatTheFillWrote)
+{
+    LastCallerRecord record;
+    record.fill(0xEE);
+    fill_last_caller_record(record, caller_of("John Smith", "Dallas, TX", 200, -12), -1420, -187424896);
+    const LastCallerFields fields = decode_last_caller_record(record);
+    EXPECT_EQ(fields.name_length, 10);
+    EXPECT_EQ(std::string(fields.name.data(), 10), "John Smith");
+    EXPECT_EQ(fields.city_length, 10);
+    EXPECT_EQ(std::string(fields.city.data(), 10), "Dallas, TX");
+    EXPECT_EQ(fields.carried_byte, 200);
+    EXPECT_EQ(fields.carried_word, -12);
+    EXPECT_EQ(fields.minutes_online, -1420);
+    EXPECT_EQ(fields.frontdoor_bytes[0], 0xEE);
+    EXPECT_EQ(fields.system_time, -187424896);
+}
+
 }  // namespace
 }  // namespace talvikc
