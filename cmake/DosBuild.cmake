@@ -60,7 +60,7 @@ if(TALVIKC_DOS_AVAILABLE)
   # start-up code and the memory functions stay ordinary objects, since
   # the compiler may call the latter only after link-time optimisation.
   talvikc_dos_objects(TALVIKC_DOS_LTO_OBJECTS
-    SOURCES src/platform/dos/dos_platform.cpp ${TALVIKC_CORE_SOURCES}
+    SOURCES src/platform/dos/dos_platform.cpp src/platform/shared/console.cpp ${TALVIKC_CORE_SOURCES}
     EXTRA -flto)
   talvikc_dos_objects(TALVIKC_DOS_PLAIN_OBJECTS
     SOURCES src/platform/dos/startup.S src/platform/dos/runtime.cpp)

@@ -18,13 +18,6 @@
 namespace talvikc::e2e {
 namespace {
 
-std::vector<Scenario> dos_scenarios()
-{
-    std::vector<Scenario> out;
-    for (Scenario& s : all_scenarios())
-        if (s.builds != Builds::NativeOnly) out.push_back(std::move(s));
-    return out;
-}
 
 std::string directory_name(std::size_t index)
 {
@@ -70,7 +63,7 @@ private:
 
 void DosSession::run()
 {
-    const std::vector<Scenario> scenarios = dos_scenarios();
+    const std::vector<Scenario> scenarios = scenarios_except(Builds::NativeOnly);
     const Bytes program = real_dos_executable();
     if (program.empty()) {
         error = "the DOS program was not built";
@@ -173,7 +166,7 @@ TEST_P(Dos, Scenario)
     expect_outcome(scenario, Outcome(session.root / directory_name(index), session.clock));
 }
 
-INSTANTIATE_TEST_SUITE_P(E2e, Dos, testing::ValuesIn(dos_scenarios()),
+INSTANTIATE_TEST_SUITE_P(E2e, Dos, testing::ValuesIn(scenarios_except(Builds::NativeOnly)),
                          [](const testing::TestParamInfo<Scenario>& info) { return info.param.name; });
 
 }  // namespace

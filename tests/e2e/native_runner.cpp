@@ -22,13 +22,6 @@
 namespace talvikc::e2e {
 namespace {
 
-std::vector<Scenario> native_scenarios()
-{
-    std::vector<Scenario> out;
-    for (Scenario& s : all_scenarios())
-        if (s.builds != Builds::DosOnly) out.push_back(std::move(s));
-    return out;
-}
 
 class Native : public testing::TestWithParam<Scenario> {};
 
@@ -97,7 +90,7 @@ TEST_P(Native, Scenario)
     if (HasFailure()) dir.keep();
 }
 
-INSTANTIATE_TEST_SUITE_P(E2e, Native, testing::ValuesIn(native_scenarios()),
+INSTANTIATE_TEST_SUITE_P(E2e, Native, testing::ValuesIn(scenarios_except(Builds::DosOnly)),
                          [](const testing::TestParamInfo<Scenario>& info) { return info.param.name; });
 
 }  // namespace

@@ -94,6 +94,8 @@ inline void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scena
 
 // Every scenario of every table.
 std::vector<Scenario> all_scenarios();
+// The scenarios a runner takes: all but those for the other build only.
+std::vector<Scenario> scenarios_except(Builds other_build_only);
 
 // The tables, one per area of the program.
 std::vector<Scenario> driver_scenarios();

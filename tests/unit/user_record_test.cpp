@@ -28,6 +28,19 @@ struct TextCase {
     std::string stored, normalised;
 };
 
+// Stores each case's text into the field, normalises it and compares.
+template <std::size_t N, std::size_t M>
+void expect_normalised(const TextCase (&cases)[M], std::array<char, N> UserRecord::*field,
+                       std::size_t (*normalise)(UserRecord&))
+{
+    for (const TextCase& c : cases) {
+        UserRecord record;
+        store(record.*field, c.stored);
+        const std::size_t length = normalise(record);
+        EXPECT_EQ(shown(record.*field, length), c.normalised) << c.stored;
+    }
+}
+
 TEST(NormaliseName, MixedCaseWordsSeparatedByBlanksOnly)
 {
     const TextCase cases[] = {
@@ -43,12 +56,7 @@ TEST(NormaliseName, MixedCaseWordsSeparatedByBlanksOnly)
         {"\xC4RGER \xE4", "\xC4rger \xE4"},      // only ASCII letters change
         {" a b", "A B"},
     };
-    for (const TextCase& c : cases) {
-        UserRecord record;
-        store(record.name, c.stored);
-        const std::size_t length = normalise_name(record);
-        EXPECT_EQ(shown(record.name, length), c.normalised) << c.stored;
-    }
+    expect_normalised(cases, &UserRecord::name, normalise_name);
 }
 
 TEST(NormaliseCity, TwoLetterSuffixAfterABlankOrComma)
@@ -67,12 +75,7 @@ TEST(NormaliseCity, TwoLetterSuffixAfterABlankOrComma)
         {",AB", ",AB"},
         {"ABC", "Abc"},
     };
-    for (const TextCase& c : cases) {
-        UserRecord record;
-        store(record.city, c.stored);
-        const std::size_t length = normalise_city(record);
-        EXPECT_EQ(shown(record.city, length), c.normalised) << c.stored;
-    }
+    expect_normalised(cases, &UserRecord::city, normalise_city);
 }
 
 TEST(NormaliseFields, NulTextsOfARecordBeyondTheEndStayAsTheyAre)

@@ -9,6 +9,7 @@
 #include "platform/platform.hpp"
 #include "platform/shared/clock_text.hpp"
 #include "platform/shared/command_tail_builder.hpp"
+#include "platform/shared/console.hpp"
 #include "platform/shared/console_text.hpp"
 
 // Filled by the start-up code.
@@ -49,9 +50,7 @@ Failure failure_from_dos(std::uint16_t error)
 // ---------------------------------------------------------------------------
 // Console
 
-ConsoleColumns console_columns;
-
-void console_write(const void* bytes, std::uint16_t size)
+void write_console_bytes(const void* bytes, std::uint16_t size)
 {
     if (size == 0) return;  // a write of 0 bytes would truncate a redirected file
     Registers r;
@@ -60,26 +59,6 @@ void console_write(const void* bytes, std::uint16_t size)
     r.cx = size;
     r.dx = offset_of(bytes);
     int21(r);  // nobody to tell if the console refuses
-}
-
-void console_write(std::string_view text)
-{
-    console_write(text.data(), static_cast<std::uint16_t>(text.size()));
-}
-
-void console_line_end()
-{
-    console_write("\r\n");
-    console_columns.line_ended();
-}
-
-void console_print(TextPieces text)
-{
-    std::size_t length = 0;
-    for (const TextPiece& piece : text) length += piece.text.size();
-    if (console_columns.needs_new_line(length)) console_line_end();
-    for (const TextPiece& piece : text) console_write(piece.text);
-    console_columns.advance(length);
 }
 
 // ---------------------------------------------------------------------------
@@ -125,15 +104,11 @@ bool is_console(std::uint16_t handle, std::uint16_t bit)
 {
     const std::array<char, 9> location =
         format_location(dos::code_segment(), static_cast<std::uint16_t>(caller));
-    console_write("\r\n");
-    console_write(failure_text(failure));
-    console_write(kFatalMiddle);
-    console_write(location.data(), location.size());
-    console_write("\r\n");
+    console_fatal_line(failure, {location.data(), location.size()});
     // The files need no closing here: ending the program closes every
     // handle, and DOS writes what it holds of them.
     if (is_console(kStdin, 1) && is_console(kStdout, 2)) {
-        console_write("\r\n");
+        console_write(kConsoleLineEnd);
         console_write(kHitAnyKey);
         Registers r;
         r.ax = 0x0C08;  // empty the keyboard buffer, then read a key without echo
@@ -142,7 +117,7 @@ bool is_console(std::uint16_t handle, std::uint16_t bit)
             r.ax = 0x0800;
             int21(r);
         }
-        console_write("\r\n");
+        console_write(kConsoleLineEnd);
     }
     exit_with(255);
 }
@@ -341,6 +316,14 @@ void install_critical_error_handler()
 char tail_buffer[127];
 
 }  // namespace
+
+// Standard output through DOS handle 1, so that it can be redirected.
+void console_write(std::string_view text)
+{
+    write_console_bytes(text.data(), static_cast<std::uint16_t>(text.size()));
+}
+
+const std::string_view kConsoleLineEnd = "\r\n";
 
 // ---------------------------------------------------------------------------
 // The interface
@@ -546,38 +529,7 @@ void clear_screen()
     cursor.bx = static_cast<std::uint16_t>(mode.bx & 0xFF00);
     cursor.dx = 0;
     dos::int10(cursor);
-    console_columns.line_ended();
-}
-
-void beep()
-{
-    console_write("\a");
-}
-
-void print_text(TextPieces text)
-{
-    console_print(text);
-}
-
-void print_line(TextPieces text)
-{
-    console_print(text);
-    console_line_end();
-}
-
-void print_line(const char* text)
-{
-    console_print({std::string_view(text)});
-    console_line_end();
-}
-
-void print_line() { console_line_end(); }
-
-void print_number_line(std::int32_t value)
-{
-    const NumberText number = format_number(value);
-    console_print({number.view()});
-    console_line_end();
+    console_at_line_start();
 }
 
 void end_program()

@@ -22,6 +22,7 @@
 #include "platform/posix/posix_start.hpp"
 #include "platform/shared/clock_text.hpp"
 #include "platform/shared/command_tail_builder.hpp"
+#include "platform/shared/console.hpp"
 #include "platform/shared/console_text.hpp"
 
 extern "C" char __executable_start;  // the program's load base, from the linker
@@ -42,7 +43,6 @@ const void* caller = nullptr;
 
 char console_buffer[4096];
 std::size_t console_pending = 0;
-ConsoleColumns console_columns;
 
 void flush_console()
 {
@@ -54,32 +54,6 @@ void flush_console()
         done += static_cast<std::size_t>(n);
     }
     console_pending = 0;
-}
-
-void console_write(std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        if (console_pending == sizeof console_buffer) flush_console();
-        const std::size_t n = std::min(bytes.size(), sizeof console_buffer - console_pending);
-        std::memcpy(console_buffer + console_pending, bytes.data(), n);
-        console_pending += n;
-        bytes.remove_prefix(n);
-    }
-}
-
-void console_line_end()
-{
-    console_write("\n");
-    console_columns.line_ended();
-}
-
-void console_print(TextPieces text)
-{
-    std::size_t length = 0;
-    for (const TextPiece& piece : text) length += piece.text.size();
-    if (console_columns.needs_new_line(length)) console_line_end();
-    for (const TextPiece& piece : text) console_write(piece.text);
-    console_columns.advance(length);
 }
 
 // ---------------------------------------------------------------------------
@@ -206,22 +180,18 @@ void wait_for_key()
                                                    reinterpret_cast<std::uintptr_t>(&__executable_start));
     const std::array<char, 9> location = format_location(static_cast<std::uint16_t>(offset >> 16),
                                                          static_cast<std::uint16_t>(offset));
-    console_write("\n");
-    console_write(failure_text(failure));
-    console_write(kFatalMiddle);
-    console_write({location.data(), location.size()});
-    console_write("\n");
+    console_fatal_line(failure, {location.data(), location.size()});
     // Keep every line written so far; a second failure here changes nothing.
     for (int number = 1; number <= kFileNumbers; ++number) {
         Failure ignored;
         if (files[number].descriptor >= 0) close_slot(files[number], ignored);
     }
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-        console_write("\n");
+        console_write(kConsoleLineEnd);
         console_write(kHitAnyKey);
         flush_console();
         wait_for_key();
-        console_write("\n");
+        console_write(kConsoleLineEnd);
     }
     exit_now(255);
 }
@@ -267,6 +237,21 @@ bool delete_one(const char* path, void* context)
 }
 
 }  // namespace
+
+// Standard output, held in memory until it fills or the program ends.
+void console_write(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        if (console_pending == sizeof console_buffer) flush_console();
+        const std::size_t n = std::min(bytes.size(), sizeof console_buffer - console_pending);
+        std::memcpy(console_buffer + console_pending, bytes.data(), n);
+        console_pending += n;
+        bytes.remove_prefix(n);
+    }
+}
+
+// The host's line end on the console; files keep CR LF.
+const std::string_view kConsoleLineEnd = "\n";
 
 namespace posix {
 void start(int argc, char** argv)
@@ -530,38 +515,7 @@ void clear_screen()
     // Only a terminal understands it; a file or pipe gets nothing.
     static const bool terminal = isatty(STDOUT_FILENO);
     if (terminal) console_write("\x1b[H\x1b[2J");
-    console_columns.line_ended();
-}
-
-void beep()
-{
-    console_write("\a");
-}
-
-void print_text(TextPieces text)
-{
-    console_print(text);
-}
-
-void print_line(TextPieces text)
-{
-    console_print(text);
-    console_line_end();
-}
-
-void print_line(const char* text)
-{
-    console_print({std::string_view(text)});
-    console_line_end();
-}
-
-void print_line() { console_line_end(); }
-
-void print_number_line(std::int32_t value)
-{
-    const NumberText number = format_number(value);
-    console_print({number.view()});
-    console_line_end();
+    console_at_line_start();
 }
 
 void end_program()
