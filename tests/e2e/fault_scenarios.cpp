@@ -291,6 +291,18 @@ std::vector<Scenario> fault_scenarios()
                  }}));
     }
 
+    // Old logs under any letter case are one name on DOS: all are replaced.
+    s.push_back(fault({.name = "old_logs_in_two_letter_cases",
+                       .files = {{"TALVIKC.LOG", "old\r\n"}, {"talvikc.log", "older\r\n"}},
+                       .runs = {{"/DEBUG", kCommandLineError}},
+                       .log = log_lines({" - Began execution with command line -> /DEBUG", kLogEnded}),
+                       .check = [](const Outcome& o) {
+                           std::vector<std::string> names;
+                           for (const auto& entry : std::filesystem::directory_iterator(o.dir()))
+                               names.push_back(entry.path().filename().string());
+                           EXPECT_EQ(names, std::vector<std::string>{"TALVIKC.LOG"});
+                       }}));
+
     // A link planted at the log's name never sends the log elsewhere.
     s.push_back(fault({.name = "link_at_the_log_name_is_replaced",
                        .files = {{"VICTIM", "not a log\r\n"}},

@@ -478,17 +478,10 @@ void delete_file(std::string_view name)
     posix::find_host_directory(name, dir);
     if (dir.state == HostName::State::Refused) fail(dir.failure);
     if (dir.state != HostName::State::Found) fail(Failure::PathNotFound);
+    // Every name the pattern matches, without regard to case, as DOS would
+    // see them: TALVIKC.LOG and talvikc.log are one name there.
     DeleteState state;
-    if (!dir.last.empty() && !posix::has_wildcard(dir.last)) {
-        HostName host;
-        posix::find_host_name(name, host);
-        if (host.state == HostName::State::Refused) fail(host.failure);
-        if (host.state != HostName::State::Found || dir.last[0] == '.' || !S_ISREG(host.info.st_mode))
-            fail(Failure::FileNotFound);
-        delete_one(host.path, &state);
-    } else if (const int error = posix::for_each_match(dir, delete_one, &state)) {
-        fail(failure_from_errno(error));
-    }
+    if (const int error = posix::for_each_match(dir, delete_one, &state)) fail(failure_from_errno(error));
     if (state.failed || state.deleted == 0) fail(state.failure);
 }
 
