@@ -81,6 +81,13 @@ std::vector<Scenario> driver_scenarios()
                            missing_file("FrontDoor file",
                                         "NO_SUCH_DIRECTORY_WITH_A_LONG_NAME\\AND_ANOTHER_ONE\\LASTCALL.FD")}}});
 
+    // A drive that does not exist (DOSBox mounts C: alone; the host refuses
+    // every drive letter): the report comes from the existence test.
+    s.push_back({.name = "drive_that_does_not_exist",
+                 .files = bbs_files(),
+                 .runs = {{"X:\\PCB\\USERS LASTCALL.FD", fatal("Device unavailable"), 255}},
+                 .log = log_absent()});
+
     // A switch glued to other text: found by the plain search of DOS, where
     // paths hold no '/'; not a switch on a host, where every path has one.
     const std::vector<FileSpec> with_node = {{"USERS", user_record({"JOHN SMITH", "DALLAS, TX", 7, 12})},
