@@ -140,9 +140,7 @@ void expect_host_runs(const std::vector<e2e::Run>& runs, const std::vector<Proce
     ASSERT_EQ(runs.size(), results.size());
     for (std::size_t i = 0; i < runs.size(); ++i) {
         SCOPED_TRACE("native run, tail: " + runs[i].tail);
-        EXPECT_EQ(results[i].exit_code, runs[i].exit_code);
-        const std::string difference = compare_console(runs[i].console, results[i].output, false);
-        EXPECT_TRUE(difference.empty()) << difference;
+        expect_run(runs[i], results[i].exit_code, results[i].output, false);
     }
 }
 
@@ -158,10 +156,7 @@ TEST_P(Dos, Scenario)
     for (std::size_t r = 0; r < scenario.runs.size(); ++r) {
         const e2e::Run& run = scenario.runs[r];
         SCOPED_TRACE("tail: " + run.tail);
-        EXPECT_EQ(exit_code_of(out, index, r), run.exit_code);
-        const std::string difference =
-            compare_console(run.console, read_file(out / output_name(index, r, "TXT")), true);
-        EXPECT_TRUE(difference.empty()) << difference;
+        expect_run(run, exit_code_of(out, index, r), read_file(out / output_name(index, r, "TXT")), true);
     }
     expect_outcome(scenario, Outcome(session.root / directory_name(index), session.clock));
 }

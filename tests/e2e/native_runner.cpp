@@ -81,9 +81,7 @@ TEST_P(Native, Scenario)
     for (const e2e::Run& run : runs) {
         SCOPED_TRACE("tail: " + run.tail);
         const ProcessResult result = run_native(dir.path(), split_tail(run.tail));
-        EXPECT_EQ(result.exit_code, run.exit_code);
-        const std::string difference = compare_console(run.console, result.output, false);
-        EXPECT_TRUE(difference.empty()) << difference;
+        expect_run(run, result.exit_code, result.output, false);
     }
     clock.last = local_seconds_now();
     expect_outcome(scenario, Outcome(dir.path(), clock));

@@ -84,6 +84,13 @@ std::string compare_console(const std::string& expected, const Bytes& actual, bo
     return "expected:\n" + escaped(wanted) + "\nactual:\n" + escaped(normalised);
 }
 
+void expect_run(const Run& run, int exit_code, const Bytes& output, bool dos_line_ends)
+{
+    EXPECT_EQ(exit_code, run.exit_code);
+    const std::string difference = compare_console(run.console, output, dos_line_ends);
+    EXPECT_TRUE(difference.empty()) << difference;
+}
+
 void expect_log(const Outcome& outcome, const ExpectedLog& log)
 {
     if (log.kind == ExpectedLog::Kind::Unchecked) return;

@@ -108,6 +108,9 @@ std::vector<Scenario> fault_scenarios();
 // Gives an empty string on a match, else a readable account of the change.
 std::string compare_console(const std::string& expected, const Bytes& actual, bool dos_line_ends);
 
+// Checks one run's exit code and console output.
+void expect_run(const Run& run, int exit_code, const Bytes& output, bool dos_line_ends);
+
 // Checks the final TALVIKC.LOG (every line CR LF, line 1 the version line,
 // every later line a date, a blank, a time and the message).
 void expect_log(const Outcome& outcome, const ExpectedLog& log);

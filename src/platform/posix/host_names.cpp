@@ -105,9 +105,9 @@ Failure failure_from_errno(int error)
     return Failure::PathFileAccessError;
 }
 
-bool is_visible_file(const char* entry_name, const struct stat& info)
+bool is_visible_file(std::string_view entry_name, const struct stat& info)
 {
-    return entry_name[0] != '.' && S_ISREG(info.st_mode);
+    return !entry_name.empty() && entry_name[0] != '.' && S_ISREG(info.st_mode);
 }
 
 bool wildcard_match(std::string_view pattern, std::string_view name)
@@ -180,13 +180,8 @@ void find_host_directory(std::string_view name, HostDirectory& out)
     out.state = HostName::State::Found;
 }
 
-void find_host_name(std::string_view name, HostName& out)
+void find_in_directory(const HostDirectory& dir, HostName& out)
 {
-    HostDirectory dir;
-    find_host_directory(name, dir);
-    out.state = dir.state;
-    out.failure = dir.failure;
-    if (dir.state != HostName::State::Found) return;
     if (dir.last.empty() || has_wildcard(dir.last)) {
         out.state = HostName::State::Refused;
         out.failure = Failure::BadFileName;
@@ -205,6 +200,15 @@ void find_host_name(std::string_view name, HostName& out)
     } else {
         out.state = HostName::State::Refused;
     }
+}
+
+void find_host_name(std::string_view name, HostName& out)
+{
+    HostDirectory dir;
+    find_host_directory(name, dir);
+    out.state = dir.state;
+    out.failure = dir.failure;
+    if (dir.state == HostName::State::Found) find_in_directory(dir, out);
 }
 
 int for_each_match(const HostDirectory& dir, MatchVisitor visit, void* context)

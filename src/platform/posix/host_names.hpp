@@ -32,15 +32,12 @@ struct HostName {
 // Whether a directory entry counts as a file for the program: a regular
 // file (links followed) whose name does not begin with '.', which is how a
 // POSIX host marks a file hidden.
-bool is_visible_file(const char* entry_name, const struct stat& info);
+bool is_visible_file(std::string_view entry_name, const struct stat& info);
 
 // Case-insensitive DOS-style wildcard match: '*' any run of characters, '?'
 // any one character, and a pattern ending in ".*" also matches a name that
 // has no dot (so "*.*" matches every name).
 bool wildcard_match(std::string_view pattern, std::string_view name);
-
-// Looks up `name` (not empty) without wildcards.
-void find_host_name(std::string_view name, HostName& out);
 
 // Splits off the last component of `name` and resolves the directory part.
 // On success dir_path holds the host directory ("." for the current one)
@@ -52,6 +49,13 @@ struct HostDirectory {
     std::string_view last;
 };
 void find_host_directory(std::string_view name, HostDirectory& out);
+
+// Looks up the last component (not empty, no wildcards) in a directory
+// that find_host_directory found.
+void find_in_directory(const HostDirectory& dir, HostName& out);
+
+// Both steps for a whole name.
+void find_host_name(std::string_view name, HostName& out);
 
 // Calls visit(entry_path, context) for every visible file of `dir` whose
 // name matches dir.last as a wildcard pattern (an empty one matches all),

@@ -295,10 +295,9 @@ bool file_exists(std::string_view name)
     if (dir.state != HostName::State::Found) return false;
     if (!dir.last.empty() && !posix::has_wildcard(dir.last)) {
         HostName host;
-        posix::find_host_name(name, host);
+        posix::find_in_directory(dir, host);
         if (host.state == HostName::State::Refused) fail(host.failure);
-        return host.state == HostName::State::Found && dir.last[0] != '.' &&
-               S_ISREG(host.info.st_mode);
+        return host.state == HostName::State::Found && posix::is_visible_file(dir.last, host.info);
     }
     bool found = false;
     if (const int error = posix::for_each_match(dir, stop_at_first, &found)) {
