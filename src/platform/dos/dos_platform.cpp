@@ -15,7 +15,6 @@
 // Filled by the start-up code.
 extern "C" {
 std::uint8_t dos_psp_tail[128];  // PSP:80h..FFh, the command tail's length and text
-std::uint16_t dos_psp_segment;
 void dos_critical_error_handler();
 }
 
@@ -62,7 +61,7 @@ void write_console_bytes(const void* bytes, std::uint16_t size)
 }
 
 // ---------------------------------------------------------------------------
-// Ending
+// Files and the end of the program
 
 struct DosFile {
     std::uint16_t handle;

@@ -21,9 +21,7 @@ _start:
         mov     $dos_psp_tail, %di
         mov     $128, %cx
         rep movsb
-        mov     %ds, %bx
         mov     %dx, %ds
-        mov     %bx, dos_psp_segment
         cli
         mov     %dx, %ss
         movl    $__stack_top, %esp      // the upper half must be 0 as well
