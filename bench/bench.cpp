@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "handoff/handoff_record.hpp"
+
 extern char** environ;
 
 namespace {
@@ -164,15 +166,6 @@ std::string fixed(double value, int digits = 2)
     return out.str();
 }
 
-// The offset of the hand-off record for an executable's header.
-std::uint64_t record_offset(const Bytes& exe)
-{
-    const unsigned last = static_cast<unsigned char>(exe[2]) | static_cast<unsigned char>(exe[3]) << 8;
-    const unsigned pages = static_cast<unsigned char>(exe[4]) | static_cast<unsigned char>(exe[5]) << 8;
-    const std::uint64_t image = last == 0 ? pages * 512ull : (pages - 1) * 512ull + last;
-    return image + 1023;
-}
-
 Bytes le16(unsigned value) { return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8 & 0xFF)}; }
 
 }  // namespace
@@ -211,7 +204,9 @@ int main(int argc, char** argv)
     // before every run, outside the measured part.
     auto logoff_in = [&](const fs::path& dir, unsigned record_number) {
         const Bytes exe = read_file(dir / "TALVIKC.EXE").substr(0, 6);
-        const std::uint64_t offset = record_offset(exe);
+        std::uint8_t header[talvikc::kExecutableHeaderSize];
+        std::copy_n(exe.begin(), sizeof header, header);
+        const std::uint64_t offset = static_cast<std::uint64_t>(talvikc::handoff_position_for(header)) - 1;
         return Command{dir, {talvikc.string(), "USERS", "LASTCALL.FD"}, [dir, offset, record_number] {
                            write_at(dir / "TALVIKC.EXE", offset, le16(record_number) + le16(600));
                        }};
