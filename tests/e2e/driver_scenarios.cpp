@@ -97,7 +97,7 @@ std::vector<Scenario> driver_scenarios()
     s.push_back({.name = "glued_switch_counts_on_dos",
                  .files = with_node,
                  .runs = {{"USERS LASTCALL.FD X/IN", kBanner}},
-                 .expect_files = {{"TALVIKC.EXE", standard_exe() + Bytes(1023, '\0') + handoff_bytes(3, 100)},
+                 .expect_files = {{"TALVIKC.EXE", with_record(standard_exe(), handoff_bytes(3, 100))},
                                   {"LASTCALL.FD", lastcall_file()}},
                  .builds = Builds::DosOnly});
     s.push_back({.name = "glued_switch_is_a_word_on_a_host",

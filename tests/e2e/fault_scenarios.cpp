@@ -27,13 +27,7 @@ const std::string kJohnShown = kBanner + "John Smith               \nDallas, TX 
 
 Bytes exe_holding(const Bytes& image, std::int16_t user_record_number, std::int16_t logon_minute)
 {
-    return image + Bytes(1023, '\0') + handoff_bytes(user_record_number, logon_minute);
-}
-
-Bytes padded(Bytes text, std::size_t width)
-{
-    text.resize(width, ' ');
-    return text;
+    return with_record(image, handoff_bytes(user_record_number, logon_minute));
 }
 
 const FileSpec* find_spec(const std::vector<FileSpec>& files, const std::string& name)

@@ -33,13 +33,16 @@ Bytes pattern(std::size_t size, unsigned seed)
     return out;
 }
 
+}  // namespace
+
 Bytes padded(const std::string& text, std::size_t width)
 {
     Bytes out = text.substr(0, width);
     out.resize(width, ' ');
     return out;
 }
-}  // namespace
+
+Bytes with_record(const Bytes& image, const Bytes& record) { return image + Bytes(1023, '\0') + record; }
 
 std::size_t mz_image_size(std::uint16_t last_page_bytes, std::uint16_t page_count)
 {

@@ -28,6 +28,13 @@ std::size_t mz_image_size(std::uint16_t last_page_bytes, std::uint16_t page_coun
 Bytes standard_exe();
 inline constexpr std::size_t kStandardExeRecordOffset = 100 + 1023;
 
+// An executable that has had its record written: the image, the 1,023
+// bytes that the host zero-fills, then the record's bytes.
+Bytes with_record(const Bytes& image, const Bytes& record);
+
+// A text padded with blanks (or cut) to a field's width.
+Bytes padded(const std::string& text, std::size_t width);
+
 // The real DOS build, when it was built; empty otherwise.
 Bytes real_dos_executable();
 

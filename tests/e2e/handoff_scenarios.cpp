@@ -22,9 +22,6 @@ std::vector<FileSpec> logon_files(Bytes exe, Bytes node)
             {"PCBOARD.SYS", std::move(node)}};
 }
 
-// An executable that has had its record written: image, 1,023 bytes that
-// the host zero-fills, the record.
-Bytes with_record(const Bytes& image, const Bytes& record) { return image + Bytes(1023, '\0') + record; }
 
 }  // namespace
 

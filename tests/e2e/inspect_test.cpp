@@ -19,8 +19,6 @@ struct InspectCase {
     std::string error;   // a text standard error must hold, or empty for none at all
 };
 
-Bytes exe_with(const Bytes& image, const Bytes& record) { return image + Bytes(1023, '\0') + record; }
-
 // A LASTCALL.FD whose second record holds a known caller and moment.
 Bytes known_lastcall()
 {
@@ -35,7 +33,7 @@ Bytes known_lastcall()
 
 const InspectCase kCases[] = {
     {"executable_holding_a_caller",
-     {{"TALVIKC.EXE", exe_with(mz_image(480, 105), handoff_bytes(17, 1230))}},
+     {{"TALVIKC.EXE", with_record(mz_image(480, 105), handoff_bytes(17, 1230))}},
      {"TALVIKC.EXE"},
      0,
      "TALVIKC.EXE: executable, 54755 bytes\n"
@@ -66,7 +64,7 @@ const InspectCase kCases[] = {
      "",
      "TALVIKC.EXE: no MZ executable has a last page of more than 511 bytes"},
     {"executable_with_data_behind_the_record",
-     {{"TALVIKC.EXE", exe_with(standard_exe(), handoff_bytes(1, 2)) + "XY"}},
+     {{"TALVIKC.EXE", with_record(standard_exe(), handoff_bytes(1, 2)) + "XY"}},
      {"TALVIKC.EXE"},
      2,
      "",

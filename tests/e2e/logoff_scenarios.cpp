@@ -15,16 +15,9 @@ const std::string kLogoffDebug = "USERS LASTCALL.FD /DEBUG";
 
 Bytes exe_holding(std::int16_t user_record_number, std::int16_t logon_minute)
 {
-    return standard_exe() + Bytes(1023, '\0') + handoff_bytes(user_record_number, logon_minute);
+    return with_record(standard_exe(), handoff_bytes(user_record_number, logon_minute));
 }
 const Bytes kClearedExe = exe_holding(0, 0);
-
-Bytes padded(const std::string& text, std::size_t width)
-{
-    Bytes out = text;
-    out.resize(width, ' ');
-    return out;
-}
 
 std::string number_line(int value) { return (value < 0 ? "" : " ") + std::to_string(value) + " \n"; }
 
@@ -167,7 +160,7 @@ std::vector<Scenario> logoff_scenarios()
         s.push_back({.name = "logoff_with_a_record_cut_after_two_bytes",
                      .files = {{"USERS", users},
                                {"LASTCALL.FD", lastcall_file()},
-                               {"TALVIKC.EXE", standard_exe() + Bytes(1023, '\0') + "\x02\x00"s}},
+                               {"TALVIKC.EXE", with_record(standard_exe(), "\x02\x00"s)}},
                      .runs = {{kLogoff, summary(padded("Second", 25), padded("Two", 24), 0, 0)}},
                      .expect_files = {{"TALVIKC.EXE", kClearedExe}},
                      .check = [second](const Outcome& o) { expect_lastcall(o, lastcall_file(), second); }});
@@ -234,7 +227,7 @@ std::vector<Scenario> logoff_scenarios()
     if (!program.empty()) {
         const Bytes users = user_record({"FIRST", "ONE"}) + user_record({"JOHN SMITH", "DALLAS, TX", 7, 12});
         const StoredCaller john{"John Smith", "Dallas, TX", 7, 12, 1230};
-        const Bytes cleared = program + Bytes(1023, '\0') + handoff_bytes(0, 0);
+        const Bytes cleared = with_record(program, handoff_bytes(0, 0));
         const std::vector<FileSpec> files = {{"USERS", users},
                                              {"LASTCALL.FD", lastcall_file()},
                                              {"TALVIKC.EXE", program},
