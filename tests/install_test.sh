@@ -12,5 +12,6 @@ done
 if [ -f "$build/TALVIKC.EXE" ]; then
   [ -e "$prefix/share/talvikc/TALVIKC.EXE" ] || { echo "missing after install: share/talvikc/TALVIKC.EXE" >&2; exit 1; }
 fi
-"$prefix/bin/talvikc" /VER | grep -q "^Version  - 1.3"
+version=$("$prefix/bin/talvikc" /VER)
+grep -q "^Version  - 1.3" <<<"$version"
 echo "installed into $prefix"
