@@ -73,14 +73,6 @@ struct DosFile {
 constexpr int kFileNumbers = 15;
 DosFile files[kFileNumbers + 1];  // indexed by file number; 0 unused
 
-void close_handle(std::uint16_t handle, std::uint16_t& error)
-{
-    Registers r;
-    r.ax = 0x3E00;
-    r.bx = handle;
-    if (int21(r)) error = r.ax;
-}
-
 [[noreturn]] void exit_with(std::uint8_t code)
 {
     Registers r;
@@ -212,6 +204,16 @@ DosFile& open_slot(int number)
     return files[number];
 }
 
+// Closes an open slot; DOS writes what it holds of the file.
+void close_slot(DosFile& file)
+{
+    file.open = false;
+    Registers r;
+    r.ax = 0x3E00;
+    r.bx = file.handle;
+    if (int21(r)) fail(failure_from_dos(r.ax));
+}
+
 void seek_to(const DosFile& file, std::uint32_t offset)
 {
     Registers r;
@@ -278,27 +280,26 @@ std::uint32_t record_offset(const DosFile& file, std::int32_t position)
 // Open modes: access in bits 0-2, sharing in bits 4-6.
 constexpr std::uint8_t kRead = 0x00, kWrite = 0x01, kReadWrite = 0x02, kDenyNone = 0x40;
 
-// One open attempt; gives 0 and the handle, or the DOS error.
-std::uint16_t try_open(const DosName& name, std::uint8_t mode, std::uint16_t& handle)
+// A call that opens or creates the file `name` and gives a handle; gives 0
+// and the handle, or the DOS error.
+std::uint16_t handle_call(Registers r, const DosName& name, std::uint16_t& handle)
 {
-    Registers r;
-    r.ax = static_cast<std::uint16_t>(0x3D00 | mode);
     r.dx = offset_of(name.text);
     if (int21(r)) return r.ax;
     handle = r.ax;
     return 0;
 }
 
-// Creates a file: function 3Ch empties an existing one, 5Bh refuses it.
+// One open attempt with the access and sharing bits of `mode`.
+std::uint16_t try_open(const DosName& name, std::uint8_t mode, std::uint16_t& handle)
+{
+    return handle_call({static_cast<std::uint16_t>(0x3D00 | mode)}, name, handle);
+}
+
+// Creates a normal file: function 3Ch empties an existing one, 5Bh refuses it.
 std::uint16_t try_create(const DosName& name, std::uint8_t function, std::uint16_t& handle)
 {
-    Registers r;
-    r.ax = static_cast<std::uint16_t>(function << 8);
-    r.cx = 0;  // a normal file
-    r.dx = offset_of(name.text);
-    if (int21(r)) return r.ax;
-    handle = r.ax;
-    return 0;
+    return handle_call({static_cast<std::uint16_t>(function << 8)}, name, handle);
 }
 
 bool refused(std::uint16_t error) { return error == 0x05 || error == 0x0C || error == 0x20; }
@@ -485,10 +486,7 @@ void close_file(int number)
 {
     NOTE_CALLER();
     if (number < 1 || number > kFileNumbers || !files[number].open) return;
-    files[number].open = false;
-    std::uint16_t error = 0;
-    close_handle(files[number].handle, error);
-    if (error != 0) fail(failure_from_dos(error));
+    close_slot(files[number]);
 }
 
 ClockReading read_clock()
@@ -534,13 +532,8 @@ void clear_screen()
 void end_program()
 {
     NOTE_CALLER();
-    for (int number = 1; number <= kFileNumbers; ++number) {
-        if (!files[number].open) continue;
-        files[number].open = false;
-        std::uint16_t error = 0;
-        close_handle(files[number].handle, error);
-        if (error != 0) fail(failure_from_dos(error));
-    }
+    for (int number = 1; number <= kFileNumbers; ++number)
+        if (files[number].open) close_slot(files[number]);
     exit_with(0);
 }
 

@@ -362,9 +362,9 @@ void open_file(std::string_view name, int number, FileKind kind)
 
 namespace {
 
-void read_at(OpenFile& file, off_t offset, std::span<std::uint8_t> bytes)
+// Reads at offset until bytes is full or the file ends; gives how many came.
+std::size_t read_up_to(const OpenFile& file, off_t offset, std::span<std::uint8_t> bytes)
 {
-    if (!file.can_read || file.kind == FileKind::TextOutput) fail(Failure::PathFileAccessError);
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = pread(file.descriptor, bytes.data() + done, bytes.size() - done,
@@ -374,6 +374,13 @@ void read_at(OpenFile& file, off_t offset, std::span<std::uint8_t> bytes)
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }
+    return done;
+}
+
+void read_at(OpenFile& file, off_t offset, std::span<std::uint8_t> bytes)
+{
+    if (!file.can_read || file.kind == FileKind::TextOutput) fail(Failure::PathFileAccessError);
+    const std::size_t done = read_up_to(file, offset, bytes);
     std::memset(bytes.data() + done, 0, bytes.size() - done);  // past the end: zeros
     file.current = offset + static_cast<off_t>(bytes.size());
 }
@@ -427,16 +434,8 @@ void read_chars(int number, std::span<std::uint8_t> bytes)
     NOTE_CALLER();
     OpenFile& file = open_slot(number);
     if (file.kind != FileKind::TextInput) fail(Failure::BadFileNameOrNumber);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = pread(file.descriptor, bytes.data() + done, bytes.size() - done,
-                                file.current + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail(failure_from_errno(errno));
-        if (n == 0) fail(Failure::InputPastEndOfFile);
-        done += static_cast<std::size_t>(n);
-    }
-    file.current += static_cast<off_t>(done);
+    if (read_up_to(file, file.current, bytes) < bytes.size()) fail(Failure::InputPastEndOfFile);
+    file.current += static_cast<off_t>(bytes.size());
 }
 
 std::int32_t file_length(int number)
