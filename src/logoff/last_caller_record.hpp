@@ -19,7 +19,7 @@ using LastCallerRecord = std::array<std::uint8_t, kLastCallerRecordSize>;
 inline constexpr std::size_t kCallerNameLength = 0, kCallerName = 1, kCallerNameWidth = 30;
 inline constexpr std::size_t kCallerCityLength = 31, kCallerCity = 32, kCallerCityWidth = 40;
 inline constexpr std::size_t kCarriedByteField = 72, kCarriedWordField = 74;
-inline constexpr std::size_t kMinutesOnlineField = 76, kSystemTimeField = 80;
+inline constexpr std::size_t kMinutesOnlineField = 76, kFrontDoorBytesField = 78, kSystemTimeField = 80;
 
 // The caller as the logoff run hands it over: the normalised user record
 // and the lengths of name_text and city_text.
@@ -68,7 +68,7 @@ constexpr LastCallerFields decode_last_caller_record(const LastCallerRecord& in)
     out.carried_byte = get_i16(in, kCarriedByteField);
     out.carried_word = get_i16(in, kCarriedWordField);
     out.minutes_online = get_i16(in, kMinutesOnlineField);
-    out.frontdoor_bytes = {in[78], in[79]};
+    out.frontdoor_bytes = {in[kFrontDoorBytesField], in[kFrontDoorBytesField + 1]};
     out.system_time = get_i32(in, kSystemTimeField);
     return out;
 }

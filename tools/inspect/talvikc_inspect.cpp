@@ -50,30 +50,59 @@ struct Report {
     }
 };
 
-// Reads `size` bytes at `offset`, zeros where the file ends; false, with
-// the system's reason, when the file cannot be read at all.
-bool read_bytes(const fs::path& path, std::uint64_t offset, std::uint8_t* out, std::size_t size,
-                std::uint64_t& file_size, std::string& error)
-{
-    std::fill(out, out + size, 0);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+// One file to inspect, opened once: its size, and reads at any offset that
+// give zeros where the file ends.
+class InputFile {
+public:
+    // False, with the system's reason, when the file cannot be read at all.
+    bool open(const fs::path& path, std::string& error)
+    {
+        std::error_code code;
+        if (fs::is_directory(path, code)) {
+            error = std::strerror(EISDIR);
+            return false;
+        }
+        file_ = std::fopen(path.c_str(), "rb");
+        if (file_ == nullptr || fseeko(file_, 0, SEEK_END) != 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+        size_ = static_cast<std::uint64_t>(ftello(file_));
+        return true;
+    }
+    ~InputFile()
+    {
+        if (file_ != nullptr) std::fclose(file_);
+    }
+
+    std::uint64_t size() const { return size_; }
+
+    bool read(std::uint64_t offset, std::uint8_t* out, std::size_t size, std::string& error)
+    {
+        std::fill(out, out + size, 0);
+        if (offset >= size_) return true;
+        if (fseeko(file_, static_cast<off_t>(offset), SEEK_SET) == 0) {
+            std::fread(out, 1, size, file_);
+            if (std::ferror(file_) == 0) return true;
+        }
         error = std::strerror(errno);
         return false;
     }
-    std::error_code code;
-    if (fs::is_directory(path, code)) {
-        std::fclose(file);
-        error = std::strerror(EISDIR);
-        return false;
-    }
-    file_size = fs::file_size(path, code);
-    if (offset < file_size && fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0)
-        std::fread(out, 1, size, file);
-    const bool failed = std::ferror(file) != 0;
-    if (failed) error = std::strerror(errno);
-    std::fclose(file);
-    return !failed;
+
+private:
+    std::FILE* file_ = nullptr;
+    std::uint64_t size_ = 0;
+};
+
+// Opens the file and reads `size` bytes at `offset`; reports an unreadable
+// file and gives false.
+bool open_and_read(InputFile& file, const std::string& name, const fs::path& path, std::uint64_t offset,
+                   std::uint8_t* out, std::size_t size, Report& report)
+{
+    std::string error;
+    if (file.open(path, error) && file.read(offset, out, size, error)) return true;
+    report.fail(kUnreadable, name, error);
+    return false;
 }
 
 std::string quoted(const char* text, std::size_t size)
@@ -125,9 +154,9 @@ std::string seconds_text(std::int32_t seconds)
 void inspect_executable(const std::string& name, const fs::path& path, Report& report)
 {
     std::uint8_t header[kExecutableHeaderSize];
-    std::uint64_t size = 0;
-    std::string error;
-    if (!read_bytes(path, 0, header, sizeof header, size, error)) return report.fail(kUnreadable, name, error);
+    InputFile file;
+    if (!open_and_read(file, name, path, 0, header, sizeof header, report)) return;
+    const std::uint64_t size = file.size();
     std::printf("%s: executable, %llu bytes\n", name.c_str(), static_cast<unsigned long long>(size));
     if (size < kExecutableHeaderSize)
         return report.fail(kBadInput, name,
@@ -150,7 +179,8 @@ void inspect_executable(const std::string& name, const fs::path& path, Report& r
     std::printf("  load image         %llu bytes\n", static_cast<unsigned long long>(image));
     std::printf("  handoff_position   %d (file offsets %llu to %llu)\n", position,
                 static_cast<unsigned long long>(offset), static_cast<unsigned long long>(offset + 3));
-    if (size > offset + kHandoffRecordSize)
+    const auto length = static_cast<std::int32_t>(std::min<std::uint64_t>(size, INT32_MAX));
+    if (!executable_fits_record(position, length))
         return report.fail(kBadInput, name,
                            std::to_string(size - offset - kHandoffRecordSize) +
                                " bytes lie behind the hand-off record (TALVIKC reports \"Bad file format\")");
@@ -160,7 +190,8 @@ void inspect_executable(const std::string& name, const fs::path& path, Report& r
         return;
     }
     std::uint8_t bytes[kHandoffRecordSize];
-    read_bytes(path, offset, bytes, sizeof bytes, size, error);
+    std::string error;
+    if (!file.read(offset, bytes, sizeof bytes, error)) return report.fail(kUnreadable, name, error);
     const HandoffRecord record = decode_handoff_record(bytes);
     std::printf("  user_record_number %d%s\n", record.user_record_number,
                 record.user_record_number > 0 ? " (a caller waits for the logoff run)" : " (no caller waiting)");
@@ -172,9 +203,9 @@ void inspect_executable(const std::string& name, const fs::path& path, Report& r
 void inspect_node_file(const std::string& name, const fs::path& path, Report& report)
 {
     std::uint8_t bytes[kNodeInfoSize];
-    std::uint64_t size = 0;
-    std::string error;
-    if (!read_bytes(path, 0, bytes, sizeof bytes, size, error)) return report.fail(kUnreadable, name, error);
+    InputFile file;
+    if (!open_and_read(file, name, path, 0, bytes, sizeof bytes, report)) return;
+    const std::uint64_t size = file.size();
     const NodeInfo node = decode_node_info(bytes);
     std::printf("%s: PCBoard node file, %llu bytes%s\n", name.c_str(), static_cast<unsigned long long>(size),
                 size < kNodeInfoSize ? " (the missing bytes of the first 145 read as zeros)" : "");
@@ -191,10 +222,10 @@ void inspect_user_record(const std::string& name, const fs::path& path, const st
     if (number.empty() || *end != '\0' || errno != 0 || record_number < 1 || record_number > 32767)
         return report.fail(kBadInput, name, "needs a record number from 1 to 32767, as in USERS:17");
     std::uint8_t bytes[kUserRecordReadSize];
-    std::uint64_t size = 0;
-    std::string error;
+    InputFile file;
     const std::uint64_t offset = (static_cast<std::uint64_t>(record_number) - 1) * kUserRecordLength;
-    if (!read_bytes(path, offset, bytes, sizeof bytes, size, error)) return report.fail(kUnreadable, name, error);
+    if (!open_and_read(file, name, path, offset, bytes, sizeof bytes, report)) return;
+    const std::uint64_t size = file.size();
     std::printf("%s: PCBoard USERS record %ld, bytes %llu to %llu%s\n", name.c_str(), record_number,
                 static_cast<unsigned long long>(offset), static_cast<unsigned long long>(offset + 398),
                 offset >= size ? " (beyond the end of the file: all zeros)" : "");
@@ -213,16 +244,17 @@ void inspect_user_record(const std::string& name, const fs::path& path, const st
 void inspect_last_caller_file(const std::string& name, const fs::path& path, Report& report)
 {
     std::uint8_t bytes[2 * kLastCallerRecordSize];
-    std::uint64_t size = 0;
-    std::string error;
-    if (!read_bytes(path, 0, bytes, sizeof bytes, size, error)) return report.fail(kUnreadable, name, error);
+    InputFile file;
+    if (!open_and_read(file, name, path, 0, bytes, sizeof bytes, report)) return;
+    const std::uint64_t size = file.size();
     std::printf("%s: FrontDoor last-caller file, %llu bytes%s\n", name.c_str(), static_cast<unsigned long long>(size),
                 size < sizeof bytes ? " (the missing bytes of the first two records read as zeros)" : "");
-    for (int r = 0; r < 2; ++r) {
+    for (std::size_t r = 0; r < 2; ++r) {
+        const std::size_t first = r * kLastCallerRecordSize;
         LastCallerRecord record;
-        std::copy_n(bytes + r * kLastCallerRecordSize, kLastCallerRecordSize, record.begin());
+        std::copy_n(bytes + first, kLastCallerRecordSize, record.begin());
         const LastCallerFields f = decode_last_caller_record(record);
-        std::printf("  record %d (bytes %d to %d)%s\n", r + 1, r * 84, r * 84 + 83,
+        std::printf("  record %zu (bytes %zu to %zu)%s\n", r + 1, first, first + kLastCallerRecordSize - 1,
                     r == 1 ? ", the one TALVIKC writes" : "");
         const auto text = [](const auto& field, std::uint8_t length) {
             const std::size_t shown = std::min<std::size_t>(length, field.size());
