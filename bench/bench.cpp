@@ -166,7 +166,12 @@ std::string fixed(double value, int digits = 2)
     return out.str();
 }
 
-Bytes le16(unsigned value) { return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8 & 0xFF)}; }
+// A record as the program stores it.
+Bytes handoff_bytes(std::int16_t user_record_number, std::int16_t logon_minute)
+{
+    const auto bytes = talvikc::encode_handoff_record({user_record_number, logon_minute});
+    return Bytes(bytes.begin(), bytes.end());
+}
 
 }  // namespace
 
@@ -202,13 +207,13 @@ int main(int argc, char** argv)
     };
     // A logoff run transfers the caller saved in TALVIKC.EXE: save one
     // before every run, outside the measured part.
-    auto logoff_in = [&](const fs::path& dir, unsigned record_number) {
+    auto logoff_in = [&](const fs::path& dir, std::int16_t record_number) {
         const Bytes exe = read_file(dir / "TALVIKC.EXE").substr(0, 6);
         std::uint8_t header[talvikc::kExecutableHeaderSize];
         std::copy_n(exe.begin(), sizeof header, header);
         const std::uint64_t offset = static_cast<std::uint64_t>(talvikc::handoff_position_for(header)) - 1;
         return Command{dir, {talvikc.string(), "USERS", "LASTCALL.FD"}, [dir, offset, record_number] {
-                           write_at(dir / "TALVIKC.EXE", offset, le16(record_number) + le16(600));
+                           write_at(dir / "TALVIKC.EXE", offset, handoff_bytes(record_number, 600));
                        }};
     };
     const fs::path small = make_bbs("small");
@@ -241,7 +246,7 @@ int main(int argc, char** argv)
     struct Growth {
         const char* what;
         std::function<void(const fs::path&)> make;
-        unsigned record_number;
+        std::int16_t record_number;
     };
     const Growth growths[] = {
         {"2 GiB sparse USERS, record 32,767",
@@ -260,8 +265,11 @@ int main(int argc, char** argv)
          2},
         {"16 MiB TALVIKC.EXE-like file",
          [](const fs::path& dir) {
-             Bytes exe(511 + 32766ull * 512, 'E');
-             exe.replace(0, 6, Bytes("MZ") + le16(511) + le16(32767));
+             Bytes exe(511 + 32766ull * 512, 'E');  // the largest image a header describes
+             exe.replace(0, 2, "MZ");
+             const auto header = std::span(reinterpret_cast<std::uint8_t*>(exe.data()), 6);
+             talvikc::put_u16(header, 2, 511);
+             talvikc::put_u16(header, 4, 32767);
              std::ofstream(dir / "TALVIKC.EXE", std::ios::binary) << exe;
          },
          2},

@@ -8,16 +8,22 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <span>
 #include <string>
+
+#include "driver/little_endian.hpp"
+#include "logoff/last_caller_record.hpp"
+#include "logoff/user_record.hpp"
+#include "logon/logon_capture.hpp"
 
 namespace {
 
+using namespace talvikc;
 using Bytes = std::string;
 
-void put16(Bytes& at, std::size_t offset, std::uint16_t value)
+std::span<std::uint8_t> bytes_of(Bytes& bytes)
 {
-    at[offset] = static_cast<char>(value & 0xFF);
-    at[offset + 1] = static_cast<char>(value >> 8);
+    return {reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()};
 }
 
 void put_text(Bytes& at, std::size_t offset, std::size_t width, const std::string& text)
@@ -25,16 +31,15 @@ void put_text(Bytes& at, std::size_t offset, std::size_t width, const std::strin
     at.replace(offset, width, (text + std::string(width, ' ')).substr(0, width));
 }
 
-// A PCBoard USERS record: name at 0 (25), city at 25 (24), and the two
-// numbers FrontDoor is given at 107 (a byte) and 108 (a word).
+// A PCBoard USERS record with the fields the program reads.
 Bytes user(const std::string& name, const std::string& city, std::uint8_t byte, std::int16_t word)
 {
-    Bytes record(400, '\0');
-    put_text(record, 0, 25, name);
-    put_text(record, 25, 24, city);
+    Bytes record(kUserRecordLength, '\0');
+    put_text(record, kUserNameOffset, kUserNameWidth, name);
+    put_text(record, kUserCityOffset, kUserCityWidth, city);
     put_text(record, 49, 13, "214-555-0100");  // the rest is not the program's business
-    record[107] = static_cast<char>(byte);
-    put16(record, 108, static_cast<std::uint16_t>(word));
+    record[kCarriedByteOffset] = static_cast<char>(byte);
+    put_i16(bytes_of(record), kCarriedWordOffset, word);
     return record;
 }
 
@@ -65,21 +70,21 @@ int main(int argc, char** argv)
     std::tm local{};
     localtime_r(&now, &local);
     const int minute_of_day = local.tm_hour * 60 + local.tm_min;
-    Bytes node(145, ' ');
-    put16(node, 23, 2);                                                    // record number
-    put16(node, 52, static_cast<std::uint16_t>((minute_of_day + 1440 - 15) % 1440));  // logon minute
+    Bytes node(kNodeInfoSize, ' ');
+    put_i16(bytes_of(node), kNodeUserRecordOffset, 2);
+    put_i16(bytes_of(node), kNodeLogonMinuteOffset, static_cast<std::int16_t>((minute_of_day + 1440 - 15) % 1440));
 
-    Bytes lastcall(168, '\0');
-    lastcall[0] = 5;
-    put_text(lastcall, 1, 30, "Sysop");  // the first record is FrontDoor's own
+    Bytes lastcall(2 * kLastCallerRecordSize, '\0');
+    lastcall[kCallerNameLength] = 5;
+    put_text(lastcall, kCallerName, kCallerNameWidth, "Sysop");  // the first record is FrontDoor's own
 
     bool ok = write(dir, "USERS", users) && write(dir, "PCBOARD.SYS", node) &&
               write(dir, "LASTCALL.FD", lastcall);
     if (ok && stub_exe) {
         Bytes exe(100, '\0');  // a one-page image of 100 bytes
         exe.replace(0, 2, "MZ");
-        put16(exe, 2, 100);
-        put16(exe, 4, 1);
+        put_u16(bytes_of(exe), 2, 100);
+        put_u16(bytes_of(exe), 4, 1);
         ok = write(dir, "TALVIKC.EXE", exe);
     }
     return ok ? 0 : 1;
