@@ -39,6 +39,14 @@ const char kDosboxConfig[] =
     "[midi]\nmpu401=none\n"
     "[dos]\nkeyboardlayout=none\n";
 
+// The table, built once: the session runs exactly the scenarios that the
+// tests then check (some of them take the clock when they are built).
+const std::vector<Scenario>& dos_scenarios()
+{
+    static const std::vector<Scenario> scenarios = scenarios_except(Builds::NativeOnly);
+    return scenarios;
+}
+
 // The whole DOSBox session, run once on first use.
 class DosSession {
 public:
@@ -63,7 +71,7 @@ private:
 
 void DosSession::run()
 {
-    const std::vector<Scenario> scenarios = scenarios_except(Builds::NativeOnly);
+    const std::vector<Scenario>& scenarios = dos_scenarios();
     const Bytes program = real_dos_executable();
     if (program.empty()) {
         error = "the DOS program was not built";
@@ -161,7 +169,7 @@ TEST_P(Dos, Scenario)
     expect_outcome(scenario, Outcome(session.root / directory_name(index), session.clock));
 }
 
-INSTANTIATE_TEST_SUITE_P(E2e, Dos, testing::ValuesIn(scenarios_except(Builds::NativeOnly)),
+INSTANTIATE_TEST_SUITE_P(E2e, Dos, testing::ValuesIn(dos_scenarios()),
                          [](const testing::TestParamInfo<Scenario>& info) { return info.param.name; });
 
 }  // namespace

@@ -90,14 +90,11 @@ std::vector<Scenario> driver_scenarios()
 
     // A switch glued to other text: found by the plain search of DOS, where
     // paths hold no '/'; not a switch on a host, where every path has one.
-    const std::vector<FileSpec> with_node = {{"USERS", user_record({"JOHN SMITH", "DALLAS, TX", 7, 12})},
-                                             {"LASTCALL.FD", lastcall_file()},
-                                             {"TALVIKC.EXE", standard_exe()},
-                                             {"PCBOARD.SYS", node_file(3, 100)}};
+    const std::vector<FileSpec> with_node = bbs_files() + std::vector<FileSpec>{{"PCBOARD.SYS", node_file(3, 100)}};
     s.push_back({.name = "glued_switch_counts_on_dos",
                  .files = with_node,
                  .runs = {{"USERS LASTCALL.FD X/IN", kBanner}},
-                 .expect_files = {{"TALVIKC.EXE", with_record(standard_exe(), handoff_bytes(3, 100))},
+                 .expect_files = {{"TALVIKC.EXE", exe_holding(3, 100)},
                                   {"LASTCALL.FD", lastcall_file()}},
                  .builds = Builds::DosOnly});
     s.push_back({.name = "glued_switch_is_a_word_on_a_host",

@@ -25,11 +25,6 @@ const std::string kLogon = "USERS LASTCALL.FD /IN";
 const UserSpec kJohn = {"JOHN SMITH", "DALLAS, TX", 7, 12};
 const std::string kJohnShown = kBanner + "John Smith               \nDallas, TX              \n 7 \n 12 \n";
 
-Bytes exe_holding(const Bytes& image, std::int16_t user_record_number, std::int16_t logon_minute)
-{
-    return with_record(image, handoff_bytes(user_record_number, logon_minute));
-}
-
 const FileSpec* find_spec(const std::vector<FileSpec>& files, const std::string& name)
 {
     for (const FileSpec& f : files)
@@ -106,7 +101,7 @@ std::vector<FileSpec> caller_files(const Bytes& lastcall = lastcall_file(), bool
 {
     return {{"USERS", user_record(kJohn)},
             {"LASTCALL.FD", lastcall, lastcall_read_only},
-            {"TALVIKC.EXE", exe_holding(standard_exe(), 1, 600)}};
+            {"TALVIKC.EXE", exe_holding(1, 600)}};
 }
 
 // A sparse file of `size` bytes.
@@ -170,7 +165,7 @@ std::vector<Scenario> fault_scenarios()
                        .runs = {{"/DEBUG", fatal("Path/File access error"), 255}},
                        .expect_files = {{"TALVIKC.LOG", "old log\r\n"}}}));
     {
-        const Bytes held = exe_holding(standard_exe(), 4, 44);
+        const Bytes held = exe_holding(4, 44);
         const std::string tail = "USERS LASTCALL.FD /IN /DEBUG";
         s.push_back(fault(
             {.name = "read_only_executable_keeps_its_record",
@@ -194,7 +189,7 @@ std::vector<Scenario> fault_scenarios()
     s.push_back(fault({.name = "read_only_lastcall_keeps_the_caller",
                        .files = caller_files(lastcall_file(), true),
                        .runs = {{kLogoff, kJohnShown + fatal("Path/File access error"), 255}},
-                       .expect_files = {{"TALVIKC.EXE", exe_holding(standard_exe(), 1, 600)},
+                       .expect_files = {{"TALVIKC.EXE", exe_holding(1, 600)},
                                         {"LASTCALL.FD", lastcall_file()}}}));
 
     // Paths: what does not name a file fails the existence test; a drive
@@ -221,9 +216,9 @@ std::vector<Scenario> fault_scenarios()
     s.push_back(fault({.name = "backslashes_and_letter_case",
                        .files = {{"pcb/Main/users", user_record(kJohn)},
                                  {"fd/LastCall.Fd", lastcall_file()},
-                                 {"TALVIKC.EXE", exe_holding(standard_exe(), 1, 600)}},
+                                 {"TALVIKC.EXE", exe_holding(1, 600)}},
                        .runs = {{"pcb\\main\\USERS FD/lastcall.fd", kJohnShown}},
-                       .expect_files = {{"TALVIKC.EXE", exe_holding(standard_exe(), 0, 0)}},
+                       .expect_files = {{"TALVIKC.EXE", exe_holding(0, 0)}},
                        .check = [](const Outcome& o) {
                            const Bytes after = o.file("fd/LastCall.Fd");
                            ASSERT_EQ(after.size(), 168u);
@@ -241,7 +236,7 @@ std::vector<Scenario> fault_scenarios()
     s.push_back(fault({.name = "bytes_above_127_in_a_path",
                        .files = {{"USERS\xC4\xE9", user_record({"\xC4RGER \xE4", "MALM\xD6", 1, 2})},
                                  {"LASTCALL.FD", lastcall_file()},
-                                 {"TALVIKC.EXE", exe_holding(standard_exe(), 1, 600)}},
+                                 {"TALVIKC.EXE", exe_holding(1, 600)}},
                        .runs = {{"users\xC4\xE9 LASTCALL.FD",
                                  kBanner + padded("\xC4rger \xE4", 25) + "\n" + padded("Malm\xD6", 24) +
                                      "\n 1 \n 2 \n"}}}));
@@ -253,7 +248,7 @@ std::vector<Scenario> fault_scenarios()
     s.push_back(fault({.name = "carriage_return_ends_the_tail",
                        .files = caller_files() + std::vector<FileSpec>{{"PCBOARD.SYS", node_file(3, 100)}},
                        .runs = {{"USERS LASTCALL.FD\r/IN", kJohnShown}},  // a logoff run
-                       .expect_files = {{"TALVIKC.EXE", exe_holding(standard_exe(), 0, 0)}}}));
+                       .expect_files = {{"TALVIKC.EXE", exe_holding(0, 0)}}}));
 
     // Huge files: a 3 GiB USERS with the caller at record 32,767 and a
     // 3 GiB LASTCALL.FD, both sparse; only their few bytes are touched.
@@ -262,9 +257,9 @@ std::vector<Scenario> fault_scenarios()
         const Bytes lastcall_tail = "FrontDoor's own data at the very end";
         s.push_back(fault(
             {.name = "huge_users_and_lastcall_files",
-             .files = {{"TALVIKC.EXE", exe_holding(standard_exe(), 32767, 600)}},
+             .files = {{"TALVIKC.EXE", exe_holding(32767, 600)}},
              .runs = {{kLogoff, kJohnShown}},
-             .expect_files = {{"TALVIKC.EXE", exe_holding(standard_exe(), 0, 0)}},
+             .expect_files = {{"TALVIKC.EXE", exe_holding(0, 0)}},
              .check =
                  [record, lastcall_tail](const Outcome& o) {
                      EXPECT_EQ(std::filesystem::file_size(o.dir() / "USERS"), kHuge);

@@ -96,6 +96,11 @@ Bytes handoff_bytes(std::int16_t user_record_number, std::int16_t logon_minute)
            le16(static_cast<std::uint16_t>(logon_minute));
 }
 
+Bytes exe_holding(std::int16_t user_record_number, std::int16_t logon_minute)
+{
+    return with_record(standard_exe(), handoff_bytes(user_record_number, logon_minute));
+}
+
 const std::string kUsageBlock =
     "Command line parameters:\n"
     "\n"

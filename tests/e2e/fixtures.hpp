@@ -59,6 +59,9 @@ Bytes lastcall_file(std::size_t size = 168);
 // A hand-off record's four bytes.
 Bytes handoff_bytes(std::int16_t user_record_number, std::int16_t logon_minute);
 
+// The standard executable with a record written behind it.
+Bytes exe_holding(std::int16_t user_record_number, std::int16_t logon_minute);
+
 // The texts the program prints more than once.
 extern const std::string kUsageBlock;         // the usage block, each line ended
 extern const std::string kCommandLineError;   // the whole command-line error output

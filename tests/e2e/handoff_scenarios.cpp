@@ -58,12 +58,12 @@ std::vector<Scenario> handoff_scenarios()
                  .runs = {{kLogonDebug, kBanner}},
                  .log = log_lines(log_to_banner(kLogonDebug) + kLogHandoffRead + kLogNodeRead +
                                   Lines{" - Updating TALVIKC.EXE", kLogEnded}),
-                 .expect_files = {{"TALVIKC.EXE", with_record(standard_exe(), handoff_bytes(17, 1230))}}});
+                 .expect_files = {{"TALVIKC.EXE", exe_holding(17, 1230)}}});
 
     s.push_back({.name = "logon_replaces_an_earlier_caller_and_keeps_the_length",
-                 .files = logon_files(with_record(standard_exe(), handoff_bytes(9, 100)), node_file(12, 700)),
+                 .files = logon_files(exe_holding(9, 100), node_file(12, 700)),
                  .runs = {{kLogon, kBanner}, {kLogon, kBanner}},
-                 .expect_files = {{"TALVIKC.EXE", with_record(standard_exe(), handoff_bytes(12, 700))}}});
+                 .expect_files = {{"TALVIKC.EXE", exe_holding(12, 700)}}});
 
     // Record numbers: 1 to 32,767 saved with any logon minute, 0 and below
     // save nothing.
@@ -133,7 +133,7 @@ std::vector<Scenario> handoff_scenarios()
         {"no_pages", mz_image(100, 0)},
         {"page_count_32768", mz_image(1, 32768)},
         {"last_page_count_32768", mz_image(32768, 1)},
-        {"data_behind_the_record", with_record(standard_exe(), handoff_bytes(1, 2)) + "X"},
+        {"data_behind_the_record", exe_holding(1, 2) + "X"},
     };
     for (const Unusable& u : unusable) {
         s.push_back({.name = std::string("unusable_executable_") + u.name,

@@ -64,7 +64,7 @@ const InspectCase kCases[] = {
      "",
      "TALVIKC.EXE: no MZ executable has a last page of more than 511 bytes"},
     {"executable_with_data_behind_the_record",
-     {{"TALVIKC.EXE", with_record(standard_exe(), handoff_bytes(1, 2)) + "XY"}},
+     {{"TALVIKC.EXE", exe_holding(1, 2) + "XY"}},
      {"TALVIKC.EXE"},
      2,
      "",

@@ -13,10 +13,6 @@ namespace {
 const std::string kLogoff = "USERS LASTCALL.FD";
 const std::string kLogoffDebug = "USERS LASTCALL.FD /DEBUG";
 
-Bytes exe_holding(std::int16_t user_record_number, std::int16_t logon_minute)
-{
-    return with_record(standard_exe(), handoff_bytes(user_record_number, logon_minute));
-}
 const Bytes kClearedExe = exe_holding(0, 0);
 
 std::string number_line(int value) { return (value < 0 ? "" : " ") + std::to_string(value) + " \n"; }
