@@ -79,8 +79,8 @@ void run_program()
     if (line.mode == RunMode::Version) show_version();
     if (line.mode == RunMode::UsageError) show_command_line_error();
 
-    // The log names the users file with "USERS" appended, as it always has;
-    // the file tested is the path alone.
+    // The log names the users file with "USERS" appended; sysops search
+    // their logs for that line. The file tested is the path alone.
     log_line({" - Checking for ", line.users_path, "USERS"});
     if (!platform::file_exists(line.users_path)) show_missing_file("Users file (", line.users_path);
     log_line({" - Checking for ", line.lastcall_path});

@@ -38,10 +38,10 @@ constexpr std::array<std::uint8_t, kHandoffRecordSize> encode_handoff_record(Han
 // either count of 32,768 or more).
 //
 // The position is the image size plus 1,024 rather than the byte right
-// behind the image: the program has always kept its record there, so every
-// TALVIKC.EXE that holds a caller keeps it at that place, and 1,023
-// unwritten bytes lie between image and record. A full last page gets the
-// same distance behind its image.
+// behind the image. It is part of the file's format: a TALVIKC.EXE that
+// holds a waiting caller keeps it there, both builds and talvikc-inspect
+// look for it there, and 1,023 unwritten bytes lie between image and
+// record. A full last page gets the same distance behind its image.
 constexpr std::int32_t handoff_position_for(std::span<const std::uint8_t, kExecutableHeaderSize> header)
 {
     const std::int32_t last_page_bytes = get_u16(header, 2);

@@ -8,7 +8,8 @@ namespace talvikc {
 
 UserRecord fetch_user_record(std::string_view users_path, std::int16_t user_record_number)
 {
-    // The log has always named the users file with "USERS" appended.
+    // The log names the users file with "USERS" appended, like the
+    // driver's check of it, so that one search finds both lines.
     log_line({" - Attempting to open ", users_path, "USERS"});
     const int number = platform::free_file_number();
     // PCBoard may hold USERS open for reading and writing meanwhile.

@@ -12,8 +12,8 @@ namespace talvikc {
 
 void update_last_caller_file(std::string_view lastcall_path, const Caller& caller, std::int16_t logon_minute)
 {
-    // The messages append "LASTCALL.FD" to the path, as they always have;
-    // the file opened is the path alone.
+    // The messages append "LASTCALL.FD" to the path, so that every line
+    // about the file ends in its name; the file opened is the path alone.
     log_line({" - Opening ", lastcall_path, "LASTCALL.FD"});
     const int number = platform::free_file_number();
     platform::open_file(lastcall_path, number, platform::FileKind::Binary);

@@ -12,8 +12,10 @@ namespace talvikc {
 NodeInfo read_node_info()
 {
     const int number = platform::free_file_number();
-    // PCBoard may hold the node file open meanwhile, hence deny-none; read
-    // and write access is what the program has always asked for.
+    // PCBoard may hold the node file open meanwhile, hence deny-none. Read
+    // and write access although nothing is written: a node file that
+    // PCBoard could not write either (read-only, locked) is reported now
+    // rather than a stale caller saved from it.
     platform::open_file(kNodeFileName, number, platform::FileKind::Records145);
     std::array<std::uint8_t, kNodeInfoSize> bytes;
     platform::read_record(number, 1, bytes);

@@ -1,10 +1,11 @@
 // The operating-system services TALVIKC uses, and nothing else of the OS.
 //
-// The program was written against MS-DOS and a BASIC-style runtime, so the
-// services keep that shape: files are addressed by small file numbers,
-// names are DOS-style text, and a failure the program does not test for
-// ends the run at once through fatal_error with one of a fixed set of texts.
-// Each build links exactly one implementation (posix/ or dos/).
+// The services have the shape of MS-DOS, the system most installations
+// run: files are addressed by small file numbers, names are DOS-style
+// text, and a failure the program does not test for ends the run at once
+// through fatal_error with one of a fixed set of texts, which sysops know
+// from the console and the man page. Each build links exactly one
+// implementation (posix/ or dos/).
 //
 // Conventions for every operation below:
 // - Names are single-byte text, taken as given (the command tail is already

@@ -30,7 +30,7 @@ constexpr ClockReading make_clock_reading(ClockFields f)
             second = 0;
             if (++minute == 60) {
                 minute = 0;
-                ++hour;  // 24 at the very end of a day, as the old runtime gave
+                ++hour;  // 24:00:00 in a day's last half second: the date is not moved
             }
         }
     }
