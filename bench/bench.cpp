@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "handoff/handoff_record.hpp"
+#include "records/handoff_record.hpp"
 
 extern char** environ;
 

@@ -10,8 +10,10 @@ set(TALVIKC_DOS_FLAGS
   -fno-threadsafe-statics -fno-asynchronous-unwind-tables -fno-stack-protector
   -fno-common -fno-gnu-unique -ffunction-sections -fdata-sections
   # Size counts on DOS: GCC's strongest size optimisation, arguments in
-  # registers, no frame pointer, 4-byte stack alignment.
-  -Oz -mregparm=3 -fomit-frame-pointer -fno-jump-tables -mpreferred-stack-boundary=2
+  # registers, no frame pointer, 4-byte stack alignment. Identical code
+  # folding is off: the functions it folds can no longer be inlined, which
+  # costs this program more than the folding saves (350 bytes).
+  -Oz -mregparm=3 -fomit-frame-pointer -fno-jump-tables -mpreferred-stack-boundary=2 -fno-ipa-icf
   -Wall -Wextra ${TALVIKC_DOS_EXTRA_FLAGS})
 
 set(TALVIKC_DOS_AVAILABLE OFF)
@@ -60,7 +62,8 @@ if(TALVIKC_DOS_AVAILABLE)
   # start-up code and the memory functions stay ordinary objects, since
   # the compiler may call the latter only after link-time optimisation.
   talvikc_dos_objects(TALVIKC_DOS_LTO_OBJECTS
-    SOURCES src/platform/dos/dos_platform.cpp src/platform/shared/console.cpp ${TALVIKC_CORE_SOURCES}
+    SOURCES src/driver/dos_main.cpp ${TALVIKC_CORE_SOURCES} ${TALVIKC_PLATFORM_SHARED_SOURCES}
+            src/platform/dos/dos_platform.cpp
     EXTRA -flto)
   talvikc_dos_objects(TALVIKC_DOS_PLAIN_OBJECTS
     SOURCES src/platform/dos/startup.S src/platform/dos/runtime.cpp)

@@ -11,10 +11,10 @@
 #include <span>
 #include <string>
 
-#include "driver/little_endian.hpp"
-#include "logoff/last_caller_record.hpp"
-#include "logoff/user_record.hpp"
-#include "logon/logon_capture.hpp"
+#include "records/last_caller_record.hpp"
+#include "records/little_endian.hpp"
+#include "records/node_record.hpp"
+#include "records/user_record.hpp"
 
 namespace {
 

@@ -1,13 +1,12 @@
 // The driver routine: command line, run modes, file checks and banner, then
-// the hand-over to the logon capture or the logoff transfer.
+// the hand-over to the logon capture or the logoff transfer, and every
+// text that tells the user why a run ended early.
 #include "driver/driver.hpp"
 
 #include "driver/command_line.hpp"
-#include "driver/debug_log.hpp"
-#include "driver/program_texts.hpp"
-#include "handoff/handoff_record.hpp"
-#include "logoff/caller_record.hpp"
-#include "logoff/last_caller_file.hpp"
+#include "handoff/handoff_store.hpp"
+#include "log/debug_log.hpp"
+#include "logoff/logoff_transfer.hpp"
 #include "logon/logon_capture.hpp"
 #include "platform/platform.hpp"
 
@@ -15,6 +14,10 @@ namespace talvikc {
 namespace {
 
 using platform::print_line;
+
+// Final log messages of end_run.
+constexpr std::string_view kExecutionEnded = " - Execution ended";
+constexpr std::string_view kClosingLogAndExiting = " - Closing log file and exiting";
 
 void print_lines(std::span<const std::string_view> lines)
 {
@@ -31,9 +34,12 @@ constexpr std::string_view kUsageBlock[] = {
 
 [[noreturn]] void show_version()
 {
-    print_line({"Program  - ", kExecutableName});
-    print_line({"Version  - ", kVersion});
-    print_line({"Compiled - ", kBuildDate});
+    static constexpr auto kProgramLine = platform::join_texts("Program  - ", kExecutableName);
+    static constexpr auto kVersionLine = platform::join_texts("Version  - ", kVersion);
+    static constexpr auto kCompiledLine = platform::join_texts("Compiled - ", kBuildDate);
+    print_line(kProgramLine.text);
+    print_line(kVersionLine.text);
+    print_line(kCompiledLine.text);
     end_run(kExecutionEnded);
 }
 
@@ -58,6 +64,48 @@ constexpr std::string_view kUsageBlock[] = {
     print_line();
     print_lines(kUsageBlock);
     end_run(kExecutionEnded);
+}
+
+[[noreturn]] void show_executable_missing()
+{
+    for (int i = 0; i < 3; ++i) platform::beep();
+    log_line(" - TALVIKC.EXE not found");
+    print_line("Unable to locate TALVIKC.EXE!");
+    print_line();
+    print_line("TALVIKC.EXE must be located in your PCBoard directory.");
+    end_run(kExecutionEnded);
+}
+
+[[noreturn]] void show_node_file_missing()
+{
+    platform::beep();
+    log_line(" - PCBOARD.SYS not found");
+    print_line("Unable to open PCBOARD.SYS!");
+    print_line();
+    print_line("TALVIKC.EXE must reside in your PCBoard directory");
+    print_line();
+    end_run(kExecutionEnded);
+}
+
+// The logon run, once the hand-off record is located: the caller that the
+// node file names is saved for the logoff run.
+[[noreturn]] void run_logon_capture(std::int32_t handoff_position)
+{
+    const LogonCapture capture = capture_logon();
+    if (capture.outcome == LogonOutcome::NodeFileMissing) show_node_file_missing();
+    if (capture.outcome == LogonOutcome::CallerFound) store_logon_caller(handoff_position, capture.caller);
+    end_run(kExecutionEnded);
+}
+
+// The logoff run. A record number of 0 or less means that nobody logged on
+// since the last transfer: only the record is cleared again. The record is
+// cleared only once the caller is in LASTCALL.FD, so that a failed update
+// leaves the caller waiting for the next logoff run.
+[[noreturn]] void run_logoff_transfer(const CommandLine& line, std::int32_t handoff_position, HandoffRecord saved)
+{
+    if (saved.user_record_number > 0) transfer_caller(line.users_path, line.lastcall_path, saved);
+    clear_handoff_record(handoff_position);
+    end_run(kClosingLogAndExiting);
 }
 
 }  // namespace
@@ -87,25 +135,16 @@ void run_program()
     if (!platform::file_exists(line.lastcall_path))
         show_missing_file("FrontDoor file (", line.lastcall_path);
 
-    print_line({"Running TALVIK Console...   Version ", kVersion, "   ", kBuildDate});
+    static constexpr auto kBanner = platform::join_texts("Running TALVIK Console...   Version ", kVersion, "   ", kBuildDate);
+    print_line(kBanner.text);
     log_line(" - Declaring TYPE'ed variables");
     log_line(" - Dimensioning all variables");
 
-    const std::int32_t handoff_position = locate_handoff_record();
-    const HandoffRecord saved = read_handoff_record(handoff_position);
-    if (line.logon_flag) capture_logon(handoff_position);
-
-    // The logoff transfer. A record number of 0 or less means that nobody
-    // logged on since the last transfer: only the record is cleared again.
-    if (saved.user_record_number > 0) {
-        Caller caller{fetch_user_record(line.users_path, saved.user_record_number)};
-        log_line(" - Converting user info to upper/lower case");
-        caller.name_length = static_cast<std::uint8_t>(normalise_name(caller.record));
-        caller.city_length = static_cast<std::uint8_t>(normalise_city(caller.record));
-        show_caller_summary(caller.record);
-        update_last_caller_file(line.lastcall_path, caller, saved.logon_minute);
-    }
-    finish_logoff_run(handoff_position);
+    const HandoffLocation handoff = locate_handoff_record();
+    if (!handoff.found) show_executable_missing();
+    const HandoffRecord saved = read_handoff_record(handoff.position);
+    if (line.logon_flag) run_logon_capture(handoff.position);
+    run_logoff_transfer(line, handoff.position, saved);
 }
 
 }  // namespace talvikc

@@ -11,7 +11,8 @@ namespace talvikc {
 [[noreturn]] void run_program();
 
 // Every orderly end: logs the final message (with /DEBUG), closes the log
-// and ends the program with exit code 0.
+// and ends the program with exit code 0. Only the driver ends a run: the
+// operations it calls return what happened.
 [[noreturn]] void end_run(std::string_view final_message);
 
 }  // namespace talvikc

@@ -1,7 +1,9 @@
 // The caller's USERS record and the caller summary.
 #include "logoff/caller_record.hpp"
 
-#include "driver/debug_log.hpp"
+#include <array>
+
+#include "log/debug_log.hpp"
 #include "platform/platform.hpp"
 
 namespace talvikc {
@@ -13,7 +15,7 @@ UserRecord fetch_user_record(std::string_view users_path, std::int16_t user_reco
     log_line({" - Attempting to open ", users_path, "USERS"});
     const int number = platform::free_file_number();
     // PCBoard may hold USERS open for reading and writing meanwhile.
-    platform::open_file(users_path, number, platform::FileKind::Records400);
+    platform::open_file(users_path, number, platform::FileKind::RecordsRead, kUserRecordLength);
     std::array<std::uint8_t, kUserRecordReadSize> bytes;
     platform::read_record(number, user_record_number, bytes);
     platform::close_file(number);

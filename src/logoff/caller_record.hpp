@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "logoff/user_record.hpp"
+#include "records/user_record.hpp"
 
 namespace talvikc {
 

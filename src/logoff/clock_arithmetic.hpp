@@ -1,16 +1,17 @@
 // The two clock values of the last-caller record, from the date and time
-// texts of one clock reading: the minutes online and the seconds since
-// 1970 (local time counted as if it were UTC, as FrontDoor reads it).
+// texts of one clock reading (mm-dd-yyyy and hh:mm:ss): the minutes online
+// and the seconds since 1970 (local time counted as if it were UTC, as
+// FrontDoor reads it).
 #pragma once
 
 #include <array>
 #include <cstdint>
-
-#include "platform/platform.hpp"
+#include <string_view>
 
 namespace talvikc {
 
 namespace clock_detail {
+// The decimal number of the `count` digits at `text`.
 constexpr std::int32_t digits(const char* text, int count)
 {
     std::int32_t value = 0;
@@ -21,9 +22,9 @@ constexpr std::int32_t digits(const char* text, int count)
 
 // hour * 60 + minute: 0 to 1,439, and 1,440 in the last half second of a
 // day, when the rounded time reads 24:00:00.
-constexpr std::int16_t MinuteOfDay(const platform::ClockReading& now)
+constexpr std::int16_t MinuteOfDay(std::string_view time_text)
 {
-    const char* time = now.time_text.data();
+    const char* time = time_text.data();
     return static_cast<std::int16_t>(clock_detail::digits(time, 2) * 60 + clock_detail::digits(time + 3, 2));
 }
 
@@ -63,11 +64,11 @@ inline constexpr std::int32_t kDayNumber1970 = 719528;
 
 // The low 32 bits of the count: true up to 03:14:07 on 19 January 2038,
 // negative from the next second on.
-constexpr std::int32_t SecondsSince1970(const platform::ClockReading& now)
+constexpr std::int32_t SecondsSince1970(std::string_view date_text, std::string_view time_text)
 {
     using clock_detail::digits;
-    const char* date = now.date_text.data();
-    const char* time = now.time_text.data();
+    const char* date = date_text.data();
+    const char* time = time_text.data();
     const std::int32_t days = DayNumber(digits(date + 6, 4), digits(date, 2), digits(date + 3, 2)) - kDayNumber1970;
     const std::uint32_t seconds_of_day =
         static_cast<std::uint32_t>(digits(time, 2) * 3600 + digits(time + 3, 2) * 60 + digits(time + 6, 2));

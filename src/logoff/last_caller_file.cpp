@@ -1,10 +1,7 @@
-// Last-caller file update and the end of the logoff run.
+// The update of LASTCALL.FD with the logoff run's caller.
 #include "logoff/last_caller_file.hpp"
 
-#include "driver/debug_log.hpp"
-#include "driver/driver.hpp"
-#include "driver/program_texts.hpp"
-#include "handoff/handoff_record.hpp"
+#include "log/debug_log.hpp"
 #include "logoff/clock_arithmetic.hpp"
 #include "platform/platform.hpp"
 
@@ -22,9 +19,13 @@ void update_last_caller_file(std::string_view lastcall_path, const Caller& calle
     platform::read_next(number, second);
 
     log_line(" - Assigning variables");
-    const std::int16_t minutes_online = MinutesOnline(MinuteOfDay(platform::read_clock()), logon_minute);
+    const platform::ClockReading logoff = platform::read_clock();
+    const std::int16_t minutes_online =
+        MinutesOnline(MinuteOfDay({logoff.time_text.data(), logoff.time_text.size()}), logon_minute);
     log_line(" - Calculating system time");
-    const std::int32_t system_time = SecondsSince1970(platform::read_clock());
+    const platform::ClockReading now = platform::read_clock();
+    const std::int32_t system_time = SecondsSince1970({now.date_text.data(), now.date_text.size()},
+                                                      {now.time_text.data(), now.time_text.size()});
     fill_last_caller_record(second, caller, minutes_online, system_time);
 
     log_line({" - Writing info to ", lastcall_path, "LASTCALL.FD"});
@@ -32,14 +33,6 @@ void update_last_caller_file(std::string_view lastcall_path, const Caller& calle
     platform::write_next(number, second);
     platform::close_file(number);
     log_line({" - ", lastcall_path, "LASTCALL.FD closed"});
-}
-
-void finish_logoff_run(std::int32_t handoff_position)
-{
-    log_line({" - Opening & writing info to ", kExecutableName});
-    write_handoff_record(handoff_position, HandoffRecord{});
-    log_line({" - ", kExecutableName, " closed"});
-    end_run(kClosingLogAndExiting);
 }
 
 }  // namespace talvikc

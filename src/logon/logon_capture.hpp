@@ -1,38 +1,36 @@
 // The logon run: PCBoard's node file names the caller who has just logged
-// on, and the caller's record number and logon minute go into the hand-off
-// record for the logoff run.
+// on, and the caller's record number and logon minute are what the
+// hand-off record must carry to the logoff run.
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
-#include <span>
+#include <string_view>
 
-#include "driver/little_endian.hpp"
+#include "records/handoff_record.hpp"
+#include "records/node_record.hpp"
 
 namespace talvikc {
 
-// The two fields of PCBOARD.SYS that the program uses; the node file's
-// other bytes mean nothing to it.
-struct NodeInfo {
-    std::int16_t user_record_number = 0;
-    std::int16_t logon_minute = 0;
+// In the current directory, where PCBoard keeps it.
+inline constexpr std::string_view kNodeFileName = "PCBOARD.SYS";
+
+enum class LogonOutcome : std::uint8_t {
+    NodeFileMissing,  // no PCBOARD.SYS here: nothing read
+    NobodyLoggedOn,   // a record number of 0 or less: nothing to save
+    CallerFound,      // `caller` is the record to save
 };
 
-inline constexpr std::size_t kNodeInfoSize = 145;
-inline constexpr std::size_t kNodeUserRecordOffset = 23;
-inline constexpr std::size_t kNodeLogonMinuteOffset = 52;
-
-constexpr NodeInfo decode_node_info(std::span<const std::uint8_t, kNodeInfoSize> bytes)
-{
-    return {get_i16(bytes, kNodeUserRecordOffset), get_i16(bytes, kNodeLogonMinuteOffset)};
-}
+struct LogonCapture {
+    LogonOutcome outcome = LogonOutcome::NodeFileMissing;
+    HandoffRecord caller;
+};
 
 // Reads the first 145 bytes of PCBOARD.SYS in the current directory; what
 // a shorter file lacks reads as zeros.
 NodeInfo read_node_info();
 
-// The whole logon run after the hand-off record was located; ends the run.
-[[noreturn]] void capture_logon(std::int32_t handoff_position);
+// The logon run's look at the node file: whether it is there, and whom it
+// names.
+LogonCapture capture_logon();
 
 }  // namespace talvikc

@@ -18,6 +18,7 @@
 //   implementation notes its caller on entry.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +41,24 @@ struct TextPiece {
     std::string_view text;
 };
 using TextPieces = std::initializer_list<TextPiece>;
+
+// A text joined from literals or constant character arrays when the program
+// is compiled: "Version  - " and kVersion become one text, passed on as one
+// literal rather than as pieces.
+template <std::size_t N>
+struct JoinedText {
+    char text[N];  // NUL-terminated
+    constexpr std::string_view view() const { return {text, N - 1}; }
+};
+
+template <std::size_t... N>
+constexpr JoinedText<(N + ...) - sizeof...(N) + 1> join_texts(const char (&... parts)[N])
+{
+    JoinedText<(N + ...) - sizeof...(N) + 1> out{};
+    std::size_t at = 0;
+    ((std::copy_n(parts, N - 1, out.text + at), at += N - 1), ...);
+    return out;
+}
 
 // Failures that end a run through fatal_error, with their fixed texts.
 enum class Failure : std::uint8_t {
@@ -88,24 +107,15 @@ SwitchSearch switch_search();
 // empty. Sharing: "compatibility" is MS-DOS's default mode, "deny none" lets
 // other programs keep the file open for reading and writing meanwhile.
 enum class FileKind : std::uint8_t {
-    TextInput,   // read; compatibility. read_chars.
-    TextOutput,  // write; compatibility; the file is created new and must
-                 // not exist yet (a symbolic link is never followed).
-                 // write_text.
-    Binary,      // record length 1; read and write, else write alone, else
-                 // read alone (the first access granted); compatibility.
-    Records400,  // record length 400; read; deny none.
-    Records145,  // record length 145; read and write; deny none.
+    TextInput,         // read; compatibility. read_chars.
+    TextOutput,        // write; compatibility; the file is created new and
+                       // must not exist yet (a symbolic link is never
+                       // followed). write_text.
+    Binary,            // read and write, else write alone, else read alone
+                       // (the first access granted); compatibility.
+    RecordsRead,       // read; deny none.
+    RecordsReadWrite,  // read and write; deny none.
 };
-
-constexpr std::int32_t record_length(FileKind kind)
-{
-    switch (kind) {
-    case FileKind::Records400: return 400;
-    case FileKind::Records145: return 145;
-    default: return 1;
-    }
-}
 
 // A directory search: true when the name matches a normal or read-only file
 // (not hidden, not system, not a directory). '*' and '?' are wildcards in
@@ -118,16 +128,19 @@ bool file_exists(std::string_view name);
 // The lowest file number from 1 that is not open; TooManyFiles when all are.
 int free_file_number();
 
-// Opens name as file number `number` for `kind`. An empty name gives
-// BadFileNameOrNumber, a number already open the same. Refusals map to
-// FileNotFound, PathNotFound, PermissionDenied, PathFileAccessError,
-// TooManyFiles, BadFileName, DeviceUnavailable.
-void open_file(std::string_view name, int number, FileKind kind);
+// Opens name as file number `number` for `kind`, in records of
+// `record_length` bytes (1 or more; the positions of read_record and
+// write_record count in them). An empty name gives BadFileNameOrNumber, a
+// number already open the same. Refusals map to FileNotFound,
+// PathNotFound, PermissionDenied, PathFileAccessError, TooManyFiles,
+// BadFileName, DeviceUnavailable.
+void open_file(std::string_view name, int number, FileKind kind, std::int32_t record_length = 1);
 
 // Reads bytes.size() bytes at `position` (in records of the file's length).
 // What the file lacks reads as zero bytes, with no error; the file does not
 // change. The current byte moves to just past the bytes asked for.
-// A position below 1 gives BadRecordNumber.
+// A position below 1, or one beyond the 4 GiB that a file can hold, gives
+// BadRecordNumber.
 void read_record(int number, std::int32_t position, std::span<std::uint8_t> bytes);
 
 // Writes bytes at `position`; a write past the end extends the file (the
@@ -150,7 +163,9 @@ std::int32_t file_length(int number);
 
 // Appends text to a TextOutput file, then a line end (0x0D 0x0A) if asked.
 // Lines have no width limit. A line is in the file once its line end is
-// written; a failure to write it (DiskFull, ...) shows there.
+// written; a failure to write it (DiskFull, ...) shows there. A run that
+// ends through fatal_error leaves the file with its whole lines alone: a
+// line that was only partly written is cut off again.
 enum class LineEnd : bool { No = false, Yes = true };
 void write_text(int number, std::string_view text, LineEnd line_end);
 

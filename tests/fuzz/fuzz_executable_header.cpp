@@ -1,6 +1,6 @@
 // An executable's header and length to the place of the hand-off record:
 // wherever the record goes, it never overlaps the load image.
-#include "handoff/handoff_record.hpp"
+#include "records/handoff_record.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
 
 using namespace talvikc;

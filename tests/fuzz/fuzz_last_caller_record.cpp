@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "logoff/clock_arithmetic.hpp"
-#include "logoff/last_caller_record.hpp"
+#include "logoff/name_case.hpp"
+#include "records/last_caller_record.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
 
 using namespace talvikc;
@@ -21,17 +22,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     caller.city_length = static_cast<std::uint8_t>(normalise_city(caller.record));
 
     // Clock texts as the platform makes them: digits in their places.
-    platform::ClockReading now{};
-    const char date_form[] = "00-00-0000", time_form[] = "00:00:00";
-    for (int i = 0; i < 10; ++i) now.date_text[i] = date_form[i] == '-' ? '-' : static_cast<char>('0' + clock[i] % 10);
-    for (int i = 0; i < 8; ++i) now.time_text[i] = time_form[i] == ':' ? ':' : static_cast<char>('0' + clock[10 + i] % 10);
+    char date_text[] = "00-00-0000", time_text[] = "00:00:00";
+    for (int i = 0; i < 10; ++i)
+        if (date_text[i] != '-') date_text[i] = static_cast<char>('0' + clock[i] % 10);
+    for (int i = 0; i < 8; ++i)
+        if (time_text[i] != ':') time_text[i] = static_cast<char>('0' + clock[10 + i] % 10);
 
     const auto logon_minute = static_cast<std::int16_t>(logon[0] | logon[1] << 8);
-    const std::int16_t minute_of_day = MinuteOfDay(now);
+    const std::int16_t minute_of_day = MinuteOfDay(time_text);
     const std::int16_t minutes_online = MinutesOnline(minute_of_day, logon_minute);
     if (logon_minute >= 0 && logon_minute <= 1439 && minute_of_day <= 1440)
         FUZZ_REQUIRE(minutes_online >= 0 && minutes_online <= 1440);
-    const std::int32_t system_time = SecondsSince1970(now);
+    const std::int32_t system_time = SecondsSince1970(date_text, time_text);
 
     LastCallerRecord record;
     std::copy(std::begin(read), std::end(read), record.begin());

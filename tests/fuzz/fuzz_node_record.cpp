@@ -1,5 +1,5 @@
 // PCBoard's node file, any length, read as the program reads it.
-#include "logon/logon_capture.hpp"
+#include "records/node_record.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
 
 using namespace talvikc;

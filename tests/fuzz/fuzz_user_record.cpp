@@ -1,6 +1,7 @@
 // A USERS record through normalisation to the caller summary's texts.
-#include "logoff/user_record.hpp"
+#include "logoff/name_case.hpp"
 #include "platform/shared/console_text.hpp"
+#include "records/user_record.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
 
 using namespace talvikc;

@@ -8,14 +8,6 @@
 namespace talvikc {
 namespace {
 
-platform::ClockReading at(const std::string& date, const std::string& time)
-{
-    platform::ClockReading reading{};
-    std::copy(date.begin(), date.end(), reading.date_text.begin());
-    std::copy(time.begin(), time.end(), reading.time_text.begin());
-    return reading;
-}
-
 TEST(SecondsSince1970, WorkedValues)
 {
     struct Case {
@@ -41,24 +33,23 @@ TEST(SecondsSince1970, WorkedValues)
         {"12-31-1999", "24:00:00", 730484, 946684800},
     };
     for (const Case& c : cases) {
-        const auto reading = at(c.date, c.time);
         EXPECT_EQ(DayNumber(std::stoi(c.date + 6), std::stoi(c.date), std::stoi(c.date + 3)), c.day_number)
             << c.date;
-        EXPECT_EQ(SecondsSince1970(reading), c.seconds) << c.date << " " << c.time;
+        EXPECT_EQ(SecondsSince1970(c.date, c.time), c.seconds) << c.date << " " << c.time;
     }
 }
 
 TEST(SecondsSince1970, EverySecondCounts)
 {
-    EXPECT_EQ(SecondsSince1970(at("01-01-1970", "12:34:56")), 45296);
+    EXPECT_EQ(SecondsSince1970("01-01-1970", "12:34:56"), 45296);
 }
 
 TEST(MinuteOfDay, HourAndMinuteOfTheTimeText)
 {
-    EXPECT_EQ(MinuteOfDay(at("06-05-1993", "00:00:59")), 0);
-    EXPECT_EQ(MinuteOfDay(at("06-05-1993", "20:30:00")), 1230);
-    EXPECT_EQ(MinuteOfDay(at("06-05-1993", "23:59:59")), 1439);
-    EXPECT_EQ(MinuteOfDay(at("06-05-1993", "24:00:00")), 1440);
+    EXPECT_EQ(MinuteOfDay("00:00:59"), 0);
+    EXPECT_EQ(MinuteOfDay("20:30:00"), 1230);
+    EXPECT_EQ(MinuteOfDay("23:59:59"), 1439);
+    EXPECT_EQ(MinuteOfDay("24:00:00"), 1440);
 }
 
 TEST(MinutesOnline, CountsForwardAcrossMidnight)

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <string>
 
-#include "handoff/handoff_record.hpp"
-#include "logoff/last_caller_record.hpp"
-#include "logon/logon_capture.hpp"
+#include "records/handoff_record.hpp"
+#include "records/last_caller_record.hpp"
+#include "records/node_record.hpp"
 
 namespace talvikc {
 namespace {

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "logoff/user_record.hpp"
+#include "logoff/name_case.hpp"
+#include "records/user_record.hpp"
 
 namespace talvikc {
 namespace {

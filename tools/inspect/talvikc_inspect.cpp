@@ -10,10 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "handoff/handoff_record.hpp"
-#include "logoff/last_caller_record.hpp"
-#include "logoff/user_record.hpp"
-#include "logon/logon_capture.hpp"
+#include "logoff/name_case.hpp"
+#include "records/handoff_record.hpp"
+#include "records/last_caller_record.hpp"
+#include "records/node_record.hpp"
+#include "records/user_record.hpp"
 
 namespace {
 

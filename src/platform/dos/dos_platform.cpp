@@ -1,16 +1,16 @@
-// The platform services on MS-DOS: files through DOS handles (INT 21h), the
-// console through handle 1 so that it can be redirected, the screen through
-// the BIOS (INT 10h), the clock from DOS.
+// The platform on MS-DOS: files through DOS handles (INT 21h), the console
+// through handle 1 so that it can be redirected, the screen through the
+// BIOS (INT 10h), the clock from DOS.
 #include <algorithm>
 #include <cstddef>
 
-#include "driver/driver.hpp"
 #include "platform/dos/dos_calls.hpp"
+#include "platform/dos/dos_start.hpp"
 #include "platform/platform.hpp"
 #include "platform/shared/clock_text.hpp"
 #include "platform/shared/command_tail_builder.hpp"
 #include "platform/shared/console.hpp"
-#include "platform/shared/console_text.hpp"
+#include "platform/shared/host.hpp"
 
 // Filled by the start-up code.
 extern "C" {
@@ -24,11 +24,6 @@ namespace {
 using dos::int21;
 using dos::offset_of;
 using dos::Registers;
-
-// The return address of the platform call in progress: the location that a
-// fatal-error report names, as CS:IP.
-std::uint32_t caller = 0;
-#define NOTE_CALLER() (caller = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)))
 
 constexpr std::uint16_t kStdin = 0, kStdout = 1;
 
@@ -46,39 +41,10 @@ Failure failure_from_dos(std::uint16_t error)
     }
 }
 
-// ---------------------------------------------------------------------------
-// Console
-
-void write_console_bytes(const void* bytes, std::uint16_t size)
+// An INT 21h call whose failure ends the run with the DOS error's text.
+void int21_or_fail(Registers& r)
 {
-    if (size == 0) return;  // a write of 0 bytes would truncate a redirected file
-    Registers r;
-    r.ax = 0x4000;
-    r.bx = kStdout;
-    r.cx = size;
-    r.dx = offset_of(bytes);
-    int21(r);  // nobody to tell if the console refuses
-}
-
-// ---------------------------------------------------------------------------
-// Files and the end of the program
-
-struct DosFile {
-    std::uint16_t handle;
-    FileKind kind;
-    bool open, can_read, can_write;
-    std::uint32_t current;  // the current byte, for read_next and write_next
-};
-
-constexpr int kFileNumbers = 15;
-DosFile files[kFileNumbers + 1];  // indexed by file number; 0 unused
-
-[[noreturn]] void exit_with(std::uint8_t code)
-{
-    Registers r;
-    r.ax = static_cast<std::uint16_t>(0x4C00 | code);
-    int21(r);
-    __builtin_unreachable();
+    if (int21(r)) fail(failure_from_dos(r.ax));
 }
 
 // Whether a handle is the console device for input (bit 0) or output (bit 1).
@@ -91,30 +57,8 @@ bool is_console(std::uint16_t handle, std::uint16_t bit)
     return (r.dx & 0x80) != 0 && (r.dx & bit) != 0;
 }
 
-[[noreturn]] void fail(Failure failure)
-{
-    const std::array<char, 9> location =
-        format_location(dos::code_segment(), static_cast<std::uint16_t>(caller));
-    console_fatal_line(failure, {location.data(), location.size()});
-    // The files need no closing here: ending the program closes every
-    // handle, and DOS writes what it holds of them.
-    if (is_console(kStdin, 1) && is_console(kStdout, 2)) {
-        console_write(kConsoleLineEnd);
-        console_write(kHitAnyKey);
-        Registers r;
-        r.ax = 0x0C08;  // empty the keyboard buffer, then read a key without echo
-        int21(r);
-        if ((r.ax & 0xFF) == 0) {  // an extended key: its scan code follows
-            r.ax = 0x0800;
-            int21(r);
-        }
-        console_write(kConsoleLineEnd);
-    }
-    exit_with(255);
-}
-
 // ---------------------------------------------------------------------------
-// Names and files
+// Names
 
 // A name as DOS takes it: NUL-terminated, at most 127 characters.
 struct DosName {
@@ -197,84 +141,42 @@ DosName search_pattern(std::string_view name)
 
 bool not_found(std::uint16_t error) { return error == 0x02 || error == 0x03 || error == 0x12; }
 
-DosFile& open_slot(int number)
-{
-    if (number < 1 || number > kFileNumbers || !files[number].open)
-        fail(Failure::BadFileNameOrNumber);
-    return files[number];
-}
+// ---------------------------------------------------------------------------
+// Files
 
-// Closes an open slot; DOS writes what it holds of the file.
-void close_slot(DosFile& file)
+// Moves to `offset` of the file; true when DOS refused (AX: the error).
+bool seek(host::Handle handle, std::uint32_t offset, Registers& r)
 {
-    file.open = false;
-    Registers r;
-    r.ax = 0x3E00;
-    r.bx = file.handle;
-    if (int21(r)) fail(failure_from_dos(r.ax));
-}
-
-void seek_to(const DosFile& file, std::uint32_t offset)
-{
-    Registers r;
     r.ax = 0x4200;
-    r.bx = file.handle;
+    r.bx = static_cast<std::uint16_t>(handle);
     r.cx = static_cast<std::uint16_t>(offset >> 16);
     r.dx = static_cast<std::uint16_t>(offset);
-    if (int21(r)) fail(failure_from_dos(r.ax));
+    return int21(r);
 }
 
-// Reads up to size bytes at the current position; gives how many came.
-std::uint16_t read_some(const DosFile& file, std::uint8_t* bytes, std::uint16_t size)
+void seek_to(host::Handle handle, std::uint32_t offset)
 {
     Registers r;
-    r.ax = 0x3F00;
-    r.bx = file.handle;
-    r.cx = size;
-    r.dx = offset_of(bytes);
-    if (int21(r)) fail(failure_from_dos(r.ax));
-    return r.ax;
+    if (seek(handle, offset, r)) fail(failure_from_dos(r.ax));
 }
 
-void read_at(DosFile& file, std::uint32_t offset, std::span<std::uint8_t> bytes)
+// Closes the handle; true when DOS refused (AX: the error).
+bool close_handle(host::Handle handle, Registers& r)
 {
-    if (!file.can_read || file.kind == FileKind::TextOutput) fail(Failure::PathFileAccessError);
-    seek_to(file, offset);
-    std::uint16_t done = 0;
-    const auto size = static_cast<std::uint16_t>(bytes.size());
-    while (done < size) {
-        const std::uint16_t n = read_some(file, bytes.data() + done, static_cast<std::uint16_t>(size - done));
-        if (n == 0) break;
-        done = static_cast<std::uint16_t>(done + n);
-    }
-    std::fill(bytes.begin() + done, bytes.end(), 0);  // past the end: zeros
-    file.current = offset + size;
+    r.ax = 0x3E00;
+    r.bx = static_cast<std::uint16_t>(handle);
+    return int21(r);
 }
 
-void write_handle(std::uint16_t handle, const void* bytes, std::uint16_t size)
+// Writes at the current position; a write of 0 bytes cuts the file there.
+// Gives how many bytes DOS took, or the DOS error with carry set.
+bool write_handle(std::uint16_t handle, const void* bytes, std::uint16_t size, Registers& r)
 {
-    if (size == 0) return;  // DOS would take a write of 0 bytes as "truncate here"
-    Registers r;
     r.ax = 0x4000;
     r.bx = handle;
     r.cx = size;
     r.dx = offset_of(bytes);
-    if (int21(r)) fail(failure_from_dos(r.ax));
-    if (r.ax < size) fail(Failure::DiskFull);
-}
-
-void write_at(DosFile& file, std::uint32_t offset, std::span<const std::uint8_t> bytes)
-{
-    if (!file.can_write || file.kind == FileKind::TextOutput) fail(Failure::PathFileAccessError);
-    seek_to(file, offset);
-    write_handle(file.handle, bytes.data(), static_cast<std::uint16_t>(bytes.size()));
-    file.current = offset + bytes.size();
-}
-
-std::uint32_t record_offset(const DosFile& file, std::int32_t position)
-{
-    if (position < 1) fail(Failure::BadRecordNumber);
-    return static_cast<std::uint32_t>(position - 1) * static_cast<std::uint32_t>(record_length(file.kind));
+    return int21(r);
 }
 
 // Open modes: access in bits 0-2, sharing in bits 4-6.
@@ -304,15 +206,6 @@ std::uint16_t try_create(const DosName& name, std::uint8_t function, std::uint16
 
 bool refused(std::uint16_t error) { return error == 0x05 || error == 0x0C || error == 0x20; }
 
-void install_critical_error_handler()
-{
-    // DOS puts the old handler back when the program ends.
-    Registers r;
-    r.ax = 0x2524;
-    r.dx = offset_of(reinterpret_cast<const void*>(&dos_critical_error_handler));
-    int21(r);
-}
-
 char tail_buffer[127];
 
 }  // namespace
@@ -320,49 +213,21 @@ char tail_buffer[127];
 // Standard output through DOS handle 1, so that it can be redirected.
 void console_write(std::string_view text)
 {
-    write_console_bytes(text.data(), static_cast<std::uint16_t>(text.size()));
+    Registers r;
+    // A write of 0 bytes would cut a redirected file; a console that
+    // refuses leaves nobody to tell.
+    if (!text.empty()) write_handle(kStdout, text.data(), static_cast<std::uint16_t>(text.size()), r);
 }
 
 const std::string_view kConsoleLineEnd = "\r\n";
 
 // ---------------------------------------------------------------------------
-// The interface
+// The raw file operations beneath the shared file table
 
-std::string_view command_tail()
+namespace host {
+
+Handle open_host_file(std::string_view name, FileKind kind, Access& granted)
 {
-    NOTE_CALLER();
-    CommandTailBuilder builder(tail_buffer, sizeof tail_buffer);
-    const std::uint8_t length = std::min<std::uint8_t>(dos_psp_tail[0], 127);
-    for (std::uint8_t i = 0; i < length; ++i) builder.push(static_cast<char>(dos_psp_tail[1 + i]));
-    return builder.text();
-}
-
-SwitchSearch switch_search() { return SwitchSearch::Anywhere; }
-
-bool file_exists(std::string_view name)
-{
-    NOTE_CALLER();
-    check_drive(name);
-    const DosName pattern = search_pattern(name);
-    const std::uint16_t error = find_file(&pattern);
-    if (error == 0) return true;
-    if (not_found(error)) return false;
-    fail(failure_from_dos(error));
-}
-
-int free_file_number()
-{
-    NOTE_CALLER();
-    for (int number = 1; number <= kFileNumbers; ++number)
-        if (!files[number].open) return number;
-    fail(Failure::TooManyFiles);
-}
-
-void open_file(std::string_view name, int number, FileKind kind)
-{
-    NOTE_CALLER();
-    if (name.empty() || number < 1 || number > kFileNumbers || files[number].open)
-        fail(Failure::BadFileNameOrNumber);
     check_drive(name);
     const DosName dos = dos_name(name);
     std::uint16_t handle = 0, error = 0;
@@ -384,80 +249,130 @@ void open_file(std::string_view name, int number, FileKind kind)
             error = try_create(dos, 0x3C, handle);
         }
     }
-    const std::uint8_t access = mode & 0x07;
     if (error != 0) fail(failure_from_dos(error));
-    DosFile& file = files[number];
-    file.handle = handle;
-    file.kind = kind;
-    file.open = true;
-    file.can_read = access != kWrite;
-    file.can_write = access != kRead;
-    file.current = 0;
+    // Access bits 0, 1, 2 (read, write, both) become Access 1, 2, 3.
+    granted = static_cast<Access>((mode & 0x07) + 1);
+    return handle;
 }
 
-void read_record(int number, std::int32_t position, std::span<std::uint8_t> bytes)
+std::uint32_t read_host_file(Handle handle, std::uint32_t offset, std::span<std::uint8_t> bytes)
 {
-    NOTE_CALLER();
-    DosFile& file = open_slot(number);
-    read_at(file, record_offset(file, position), bytes);
-}
-
-void write_record(int number, std::int32_t position, std::span<const std::uint8_t> bytes)
-{
-    NOTE_CALLER();
-    DosFile& file = open_slot(number);
-    write_at(file, record_offset(file, position), bytes);
-}
-
-void read_next(int number, std::span<std::uint8_t> bytes)
-{
-    NOTE_CALLER();
-    DosFile& file = open_slot(number);
-    read_at(file, file.current, bytes);
-}
-
-void write_next(int number, std::span<const std::uint8_t> bytes)
-{
-    NOTE_CALLER();
-    DosFile& file = open_slot(number);
-    write_at(file, file.current, bytes);
-}
-
-void read_chars(int number, std::span<std::uint8_t> bytes)
-{
-    NOTE_CALLER();
-    DosFile& file = open_slot(number);
-    if (file.kind != FileKind::TextInput) fail(Failure::BadFileNameOrNumber);
+    seek_to(handle, offset);
+    std::uint16_t done = 0;
     const auto size = static_cast<std::uint16_t>(bytes.size());
-    if (read_some(file, bytes.data(), size) < size) fail(Failure::InputPastEndOfFile);
-    file.current += size;
+    while (done < size) {
+        Registers r;
+        r.ax = 0x3F00;
+        r.bx = static_cast<std::uint16_t>(handle);
+        r.cx = static_cast<std::uint16_t>(size - done);
+        r.dx = offset_of(bytes.data() + done);
+        int21_or_fail(r);
+        if (r.ax == 0) break;
+        done = static_cast<std::uint16_t>(done + r.ax);
+    }
+    return done;
 }
 
-std::int32_t file_length(int number)
+void write_host_file(Handle handle, std::uint32_t offset, std::span<const std::uint8_t> bytes)
 {
-    NOTE_CALLER();
-    DosFile& file = open_slot(number);
+    if (bytes.empty()) return;  // DOS would take a write of 0 bytes as "cut here"
+    seek_to(handle, offset);
     Registers r;
-    r.ax = 0x4202;  // to the end, which gives the length; then back
-    r.bx = file.handle;
-    if (int21(r)) fail(failure_from_dos(r.ax));
-    const std::uint32_t length = static_cast<std::uint32_t>(r.dx) << 16 | r.ax;
-    seek_to(file, file.current);
-    return length > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<std::int32_t>(length);
+    const auto size = static_cast<std::uint16_t>(bytes.size());
+    if (write_handle(static_cast<std::uint16_t>(handle), bytes.data(), size, r)) fail(failure_from_dos(r.ax));
+    if (r.ax < size) fail(Failure::DiskFull);
 }
 
-void write_text(int number, std::string_view text, LineEnd line_end)
+std::uint32_t host_file_length(Handle handle)
 {
-    NOTE_CALLER();
-    DosFile& file = open_slot(number);
-    if (file.kind != FileKind::TextOutput) fail(Failure::BadFileNameOrNumber);
-    write_handle(file.handle, text.data(), static_cast<std::uint16_t>(text.size()));
-    if (line_end == LineEnd::Yes) write_handle(file.handle, "\r\n", 2);
+    Registers r;
+    r.ax = 0x4202;  // to the end, which gives the length
+    r.bx = static_cast<std::uint16_t>(handle);
+    int21_or_fail(r);
+    return static_cast<std::uint32_t>(r.dx) << 16 | r.ax;
+}
+
+void close_host_file(Handle handle)
+{
+    Registers r;
+    if (close_handle(handle, r)) fail(failure_from_dos(r.ax));
+}
+
+void abandon_host_file(Handle handle, std::uint32_t keep)
+{
+    Registers r;
+    // A write of 0 bytes cuts the file at the current position.
+    if (keep != kKeepWhole && !seek(handle, keep, r)) write_handle(static_cast<std::uint16_t>(handle), nullptr, 0, r);
+    close_handle(handle, r);
+}
+
+std::uint32_t report_location(std::uintptr_t caller)
+{
+    return static_cast<std::uint32_t>(dos::code_segment()) << 16 | static_cast<std::uint16_t>(caller);
+}
+
+bool console_is_interactive() { return is_console(kStdin, 1) && is_console(kStdout, 2); }
+
+void wait_for_key()
+{
+    Registers r;
+    r.ax = 0x0C08;  // empty the keyboard buffer, then read a key without echo
+    int21(r);
+    if ((r.ax & 0xFF) == 0) {  // an extended key: its scan code follows
+        r.ax = 0x0800;
+        int21(r);
+    }
+}
+
+void exit_program(std::uint8_t code)
+{
+    Registers r;
+    r.ax = static_cast<std::uint16_t>(0x4C00 | code);
+    int21(r);
+    __builtin_unreachable();
+}
+
+}  // namespace host
+
+namespace dos {
+void start()
+{
+    // DOS puts the old handler back when the program ends.
+    Registers r;
+    r.ax = 0x2524;
+    r.dx = offset_of(reinterpret_cast<const void*>(&dos_critical_error_handler));
+    int21(r);
+}
+}  // namespace dos
+
+// ---------------------------------------------------------------------------
+// The services that differ from the host build
+
+std::string_view command_tail()
+{
+    TALVIKC_NOTE_CALLER();
+    CommandTailBuilder builder(tail_buffer, sizeof tail_buffer);
+    const std::uint8_t length = std::min<std::uint8_t>(dos_psp_tail[0], 127);
+    for (std::uint8_t i = 0; i < length; ++i) builder.push(static_cast<char>(dos_psp_tail[1 + i]));
+    return builder.text();
+}
+
+SwitchSearch switch_search() { return SwitchSearch::Anywhere; }
+
+bool file_exists(std::string_view name)
+{
+    TALVIKC_NOTE_CALLER();
+    check_drive(name);
+    const DosName pattern = search_pattern(name);
+    const std::uint16_t error = find_file(&pattern);
+    if (error == 0) return true;
+    if (not_found(error)) return false;
+    fail(failure_from_dos(error));
 }
 
 void delete_file(std::string_view name)
 {
-    NOTE_CALLER();
+    TALVIKC_NOTE_CALLER();
     check_drive(name);
     // Every match is deleted; the names come from a directory search, so
     // each is put behind the directory part of the pattern.
@@ -477,16 +392,9 @@ void delete_file(std::string_view name)
         Registers r;
         r.ax = 0x4100;
         r.dx = offset_of(target.text);
-        if (int21(r)) fail(failure_from_dos(r.ax));  // 05: a read-only file
+        int21_or_fail(r);  // 05: a read-only file
         error = find_file(nullptr);
     } while (error == 0);
-}
-
-void close_file(int number)
-{
-    NOTE_CALLER();
-    if (number < 1 || number > kFileNumbers || !files[number].open) return;
-    close_slot(files[number]);
 }
 
 ClockReading read_clock()
@@ -529,25 +437,4 @@ void clear_screen()
     console_at_line_start();
 }
 
-void end_program()
-{
-    NOTE_CALLER();
-    for (int number = 1; number <= kFileNumbers; ++number)
-        if (files[number].open) close_slot(files[number]);
-    exit_with(0);
-}
-
-void fatal_error(Failure failure)
-{
-    NOTE_CALLER();
-    fail(failure);
-}
-
 }  // namespace talvikc::platform
-
-// Called by the start-up code once the segments and the stack are set.
-extern "C" [[noreturn]] void dos_main()
-{
-    talvikc::platform::install_critical_error_handler();
-    talvikc::run_program();
-}

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/shared/host.hpp"
+
 namespace talvikc::platform::posix {
 namespace {
 
@@ -42,11 +44,14 @@ bool append_component(char* buffer, std::size_t& length, std::string_view compon
 
 // Scans directory `dir` (a NUL-terminated host path, empty for the current
 // one) for an entry equal to `component` but for case; the first in byte
-// order wins. Gives 0 and the entry's name in `found`, or an errno value.
-int find_case_variant(const char* dir, std::string_view component, char (&found)[NAME_MAX + 1])
+// order wins. False when there is none.
+bool find_case_variant(const char* dir, std::string_view component, char (&found)[NAME_MAX + 1])
 {
     DIR* stream = opendir(*dir ? dir : ".");
-    if (stream == nullptr) return errno;
+    if (stream == nullptr) {
+        if (errno == ENOENT || errno == ENOTDIR) return false;
+        fail(failure_from_errno(errno));
+    }
     bool any = false;
     while (const dirent* entry = readdir(stream)) {
         if (!equal_but_for_case(entry->d_name, component)) continue;
@@ -56,40 +61,32 @@ int find_case_variant(const char* dir, std::string_view component, char (&found)
         }
     }
     closedir(stream);
-    return any ? 0 : ENOENT;
+    return any;
 }
 
-enum class Step { Found, Missing, Refused };
-
 // Resolves one component below the path in buffer[0..length): the exact
-// spelling first, then a case variant. On Found the buffer holds the longer
-// path and `info` its stat; on Missing the buffer is unchanged.
-Step resolve_component(char* buffer, std::size_t& length, std::string_view component,
-                       struct stat& info, Failure& failure)
+// spelling first, then a case variant. True with the longer path in the
+// buffer and its stat in `info`; false, with the buffer unchanged, when
+// there is no such entry.
+bool resolve_component(char* buffer, std::size_t& length, std::string_view component, struct stat& info)
 {
     const std::size_t parent_length = length;
-    if (!append_component(buffer, length, component)) {
-        failure = Failure::BadFileName;
-        return Step::Refused;
-    }
-    if (stat(buffer, &info) == 0) return Step::Found;
+    if (!append_component(buffer, length, component)) fail(Failure::BadFileName);
+    if (stat(buffer, &info) == 0) return true;
     int error = errno;
     if (error == ENOENT) {
         buffer[parent_length] = '\0';
         char variant[NAME_MAX + 1];
-        error = find_case_variant(buffer, component, variant);
         length = parent_length;
-        if (error == 0) {
-            append_component(buffer, length, variant);  // same length: fits
-            if (stat(buffer, &info) == 0) return Step::Found;
-            error = errno;
-        }
+        if (!find_case_variant(buffer, component, variant)) return false;
+        append_component(buffer, length, variant);  // same length: fits
+        if (stat(buffer, &info) == 0) return true;
+        error = errno;
     }
     length = parent_length;
     buffer[length] = '\0';
-    if (error == ENOENT || error == ENOTDIR) return Step::Missing;
-    failure = failure_from_errno(error);
-    return Step::Refused;
+    if (error == ENOENT || error == ENOTDIR) return false;
+    fail(failure_from_errno(error));
 }
 
 }  // namespace
@@ -138,13 +135,9 @@ bool wildcard_match(std::string_view pattern, std::string_view name)
     return false;
 }
 
-void find_host_directory(std::string_view name, HostDirectory& out)
+bool find_host_directory(std::string_view name, HostDirectory& out)
 {
-    if (has_drive_letter(name)) {
-        out.state = HostName::State::Refused;
-        out.failure = Failure::DeviceUnavailable;
-        return;
-    }
+    if (has_drive_letter(name)) fail(Failure::DeviceUnavailable);
     std::size_t last_start = name.size();
     while (last_start > 0 && !is_separator(name[last_start - 1])) --last_start;
     out.last = name.substr(last_start);
@@ -164,57 +157,33 @@ void find_host_directory(std::string_view name, HostDirectory& out)
         std::size_t end = at;
         while (end < last_start && !is_separator(name[end])) ++end;
         struct stat info;
-        const Step step =
-            resolve_component(out.path, length, name.substr(at, end - at), info, out.failure);
-        if (step == Step::Refused) {
-            out.state = HostName::State::Refused;
-            return;
-        }
-        if (step == Step::Missing || !S_ISDIR(info.st_mode)) {
-            out.state = HostName::State::NoSuchPath;
-            return;
-        }
+        if (!resolve_component(out.path, length, name.substr(at, end - at), info) || !S_ISDIR(info.st_mode))
+            return false;
         at = end;
     }
     if (length == 0) std::strcpy(out.path, ".");
-    out.state = HostName::State::Found;
+    return true;
 }
 
-void find_in_directory(const HostDirectory& dir, HostName& out)
+bool find_in_directory(const HostDirectory& dir, HostName& out)
 {
-    if (dir.last.empty() || has_wildcard(dir.last)) {
-        out.state = HostName::State::Refused;
-        out.failure = Failure::BadFileName;
-        return;
-    }
+    if (dir.last.empty() || has_wildcard(dir.last)) fail(Failure::BadFileName);
     // The current directory is searched as "." but named without it.
     std::size_t length = std::strcmp(dir.path, ".") == 0 ? 0 : std::strlen(dir.path);
     std::memcpy(out.path, dir.path, length);
     out.path[length] = '\0';
-    const Step step = resolve_component(out.path, length, dir.last, out.info, out.failure);
-    if (step == Step::Found) {
-        out.state = HostName::State::Found;
-    } else if (step == Step::Missing) {
-        out.state = HostName::State::NoSuchEntry;
-        append_component(out.path, length, dir.last);  // fitted in resolve_component
-    } else {
-        out.state = HostName::State::Refused;
-    }
+    if (resolve_component(out.path, length, dir.last, out.info)) return true;
+    append_component(out.path, length, dir.last);  // fitted in resolve_component
+    return false;
 }
 
-void find_host_name(std::string_view name, HostName& out)
-{
-    HostDirectory dir;
-    find_host_directory(name, dir);
-    out.state = dir.state;
-    out.failure = dir.failure;
-    if (dir.state == HostName::State::Found) find_in_directory(dir, out);
-}
-
-int for_each_match(const HostDirectory& dir, MatchVisitor visit, void* context)
+void for_each_match(const HostDirectory& dir, MatchVisitor visit, void* context)
 {
     DIR* stream = opendir(dir.path);
-    if (stream == nullptr) return errno;
+    if (stream == nullptr) {
+        if (errno == ENOENT || errno == ENOTDIR) return;  // gone since it was resolved: no match
+        fail(failure_from_errno(errno));
+    }
     char entry_path[PATH_MAX];
     const std::size_t dir_length = std::strlen(dir.path);
     while (const dirent* entry = readdir(stream)) {
@@ -228,7 +197,6 @@ int for_each_match(const HostDirectory& dir, MatchVisitor visit, void* context)
         if (!visit(entry_path, context)) break;
     }
     closedir(stream);
-    return 0;
 }
 
 }  // namespace talvikc::platform::posix

@@ -1,5 +1,5 @@
-// The platform services on a POSIX host: files through file descriptors,
-// the console on standard output, the clock from the local time.
+// The platform on a POSIX host: files through file descriptors, the
+// console on standard output, the clock from the local time.
 //
 // Host rules that DOS does not have:
 // - a file without any write permission bit is read-only for everyone,
@@ -23,7 +23,7 @@
 #include "platform/shared/clock_text.hpp"
 #include "platform/shared/command_tail_builder.hpp"
 #include "platform/shared/console.hpp"
-#include "platform/shared/console_text.hpp"
+#include "platform/shared/host.hpp"
 
 extern "C" char __executable_start;  // the program's load base, from the linker
 
@@ -31,12 +31,6 @@ namespace talvikc::platform {
 namespace {
 
 using posix::failure_from_errno;
-using posix::HostName;
-
-// The return address of the platform call in progress: the location that a
-// fatal-error report names.
-const void* caller = nullptr;
-#define NOTE_CALLER() (caller = __builtin_return_address(0))
 
 // ---------------------------------------------------------------------------
 // Console
@@ -59,141 +53,28 @@ void flush_console()
 // ---------------------------------------------------------------------------
 // Files
 
-constexpr int kFileNumbers = 15;  // as many as a DOS program has handles
-
-struct OpenFile {
-    int descriptor = -1;
-    FileKind kind = FileKind::Binary;
-    bool can_read = false;
-    bool can_write = false;
-    off_t current = 0;
-    std::size_t pending = 0;  // TextOutput bytes held in `buffer`
-    char buffer[512];
-};
-
-OpenFile files[kFileNumbers + 1];  // indexed by file number; 0 unused
-
-[[noreturn]] void fail(Failure failure);
-
-OpenFile& open_slot(int number)
-{
-    if (number < 1 || number > kFileNumbers || files[number].descriptor < 0)
-        fail(Failure::BadFileNameOrNumber);
-    return files[number];
-}
-
-// Writes all of bytes at offset, or the failure that stopped it.
-bool write_fully(int descriptor, off_t offset, const void* data, std::size_t size, Failure& failure)
-{
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = pwrite(descriptor, bytes, size, offset);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            failure = failure_from_errno(errno);
-            return false;
-        }
-        if (n == 0) {
-            failure = Failure::DiskFull;
-            return false;
-        }
-        bytes += n, size -= static_cast<std::size_t>(n), offset += n;
-    }
-    return true;
-}
-
-bool flush_text(OpenFile& file, Failure& failure)
-{
-    const std::size_t pending = file.pending;
-    file.pending = 0;
-    if (!write_fully(file.descriptor, file.current, file.buffer, pending, failure)) return false;
-    file.current += static_cast<off_t>(pending);
-    return true;
-}
-
-// Closes a slot; false with the failure if pending data could not be
-// written or the host reported a failed close.
-bool close_slot(OpenFile& file, Failure& failure)
-{
-    bool ok = flush_text(file, failure);
-    if (close(file.descriptor) != 0 && ok && errno != EINTR) {
-        failure = failure_from_errno(errno);
-        ok = false;
-    }
-    file.descriptor = -1;
-    return ok;
-}
-
 bool is_read_only(const struct stat& info) { return (info.st_mode & 0222) == 0; }
 
-// One attempt to open an existing file with the access that `flags` asks
-// for. Gives the descriptor, or -1 with the failure.
-int try_open(const HostName& host, int flags, Failure& failure)
-{
-    if ((flags & O_ACCMODE) != O_RDONLY && is_read_only(host.info)) {
-        failure = Failure::PathFileAccessError;
-        return -1;
-    }
-    const int descriptor = open(host.path, flags | O_CLOEXEC);
-    if (descriptor < 0) failure = failure_from_errno(errno);
-    return descriptor;
-}
-
-struct Access {
+struct OpenMode {
     int flags;
-    bool can_read, can_write;
+    host::Access granted;
 };
 
-constexpr Access kReadWrite{O_RDWR, true, true};
-constexpr Access kWriteOnly{O_WRONLY, false, true};
-constexpr Access kReadOnly{O_RDONLY, true, false};
+constexpr OpenMode kReadWrite{O_RDWR, host::Access::ReadWrite};
+constexpr OpenMode kWriteOnly{O_WRONLY, host::Access::Write};
+constexpr OpenMode kReadOnly{O_RDONLY, host::Access::Read};
 
-// ---------------------------------------------------------------------------
-// Ending
-
-[[noreturn]] void exit_now(int code)
+// One attempt to open an existing file in `mode`. Gives the descriptor, or
+// -1 with the errno value in `error`.
+int try_open(const posix::HostName& host, const OpenMode& mode, int& error)
 {
-    flush_console();
-    _exit(code);
-}
-
-// Waits for one key with echo off and typed-ahead keys dropped, then puts
-// the terminal back as it was.
-void wait_for_key()
-{
-    termios saved;
-    if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
-    termios raw = saved;
-    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
-    char key;
-    while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
+    if ((mode.flags & O_ACCMODE) != O_RDONLY && is_read_only(host.info)) {
+        error = EACCES;
+        return -1;
     }
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-}
-
-[[noreturn]] void fail(Failure failure)
-{
-    const auto offset = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(caller) -
-                                                   reinterpret_cast<std::uintptr_t>(&__executable_start));
-    const std::array<char, 9> location = format_location(static_cast<std::uint16_t>(offset >> 16),
-                                                         static_cast<std::uint16_t>(offset));
-    console_fatal_line(failure, {location.data(), location.size()});
-    // Keep every line written so far; a second failure here changes nothing.
-    for (int number = 1; number <= kFileNumbers; ++number) {
-        Failure ignored;
-        if (files[number].descriptor >= 0) close_slot(files[number], ignored);
-    }
-    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-        console_write(kConsoleLineEnd);
-        console_write(kHitAnyKey);
-        flush_console();
-        wait_for_key();
-        console_write(kConsoleLineEnd);
-    }
-    exit_now(255);
+    const int descriptor = open(host.path, mode.flags | O_CLOEXEC);
+    if (descriptor < 0) error = errno;
+    return descriptor;
 }
 
 // ---------------------------------------------------------------------------
@@ -212,27 +93,12 @@ bool stop_at_first(const char*, void* found)
     return false;
 }
 
-struct DeleteState {
-    int deleted = 0;
-    Failure failure = Failure::FileNotFound;
-    bool failed = false;
-};
-
-bool delete_one(const char* path, void* context)
+bool delete_one(const char* path, void* deleted)
 {
-    auto& state = *static_cast<DeleteState*>(context);
     struct stat info;
-    if (stat(path, &info) == 0 && is_read_only(info)) {
-        state.failure = Failure::PathFileAccessError;
-        state.failed = true;
-        return false;
-    }
-    if (unlink(path) != 0) {
-        state.failure = failure_from_errno(errno);
-        state.failed = true;
-        return false;
-    }
-    ++state.deleted;
+    if (stat(path, &info) == 0 && is_read_only(info)) fail(Failure::PathFileAccessError);
+    if (unlink(path) != 0) fail(failure_from_errno(errno));
+    ++*static_cast<int*>(deleted);
     return true;
 }
 
@@ -265,11 +131,132 @@ void start(int argc, char** argv)
 }  // namespace posix
 
 // ---------------------------------------------------------------------------
-// The interface
+// The raw file operations beneath the shared file table
+
+namespace host {
+
+Handle open_host_file(std::string_view name, FileKind kind, Access& granted)
+{
+    posix::HostDirectory dir;
+    if (!posix::find_host_directory(name, dir)) fail(Failure::PathNotFound);
+    posix::HostName host;
+    const bool exists = posix::find_in_directory(dir, host);
+    if (exists && S_ISDIR(host.info.st_mode)) fail(Failure::PathFileAccessError);
+
+    int error = EACCES;
+    int descriptor = -1;
+    const OpenMode* chosen = &kReadOnly;
+    if (kind == FileKind::TextOutput) {
+        // Always a new file: a name that exists, or a link planted there,
+        // is refused rather than followed.
+        chosen = &kWriteOnly;
+        descriptor = open(host.path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (descriptor < 0) error = errno;
+    } else if (!exists) {
+        if (kind == FileKind::TextInput) fail(Failure::FileNotFound);
+        chosen = kind == FileKind::RecordsRead ? &kReadOnly : &kReadWrite;
+        descriptor = open(host.path, chosen->flags | O_CREAT | O_CLOEXEC, 0666);
+        if (descriptor < 0) error = errno;
+    } else if (kind == FileKind::Binary) {
+        for (const OpenMode* attempt : {&kReadWrite, &kWriteOnly, &kReadOnly}) {
+            chosen = attempt;
+            descriptor = try_open(host, *attempt, error);
+            if (descriptor >= 0) break;
+        }
+    } else {
+        chosen = kind == FileKind::RecordsReadWrite ? &kReadWrite : &kReadOnly;
+        descriptor = try_open(host, *chosen, error);
+    }
+    if (descriptor < 0) fail(failure_from_errno(error));
+    granted = chosen->granted;
+    return descriptor;
+}
+
+std::uint32_t read_host_file(Handle handle, std::uint32_t offset, std::span<std::uint8_t> bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = pread(handle, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset) + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail(failure_from_errno(errno));
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<std::uint32_t>(done);
+}
+
+void write_host_file(Handle handle, std::uint32_t offset, std::span<const std::uint8_t> bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = pwrite(handle, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset) + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail(failure_from_errno(errno));
+        if (n == 0) fail(Failure::DiskFull);
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+std::uint32_t host_file_length(Handle handle)
+{
+    struct stat info;
+    if (fstat(handle, &info) != 0) fail(failure_from_errno(errno));
+    return info.st_size > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<std::uint32_t>(info.st_size);
+}
+
+void close_host_file(Handle handle)
+{
+    // The descriptor is released whatever close says; EINTR is no failure.
+    if (close(handle) != 0 && errno != EINTR) fail(failure_from_errno(errno));
+}
+
+void abandon_host_file(Handle handle, std::uint32_t keep)
+{
+    struct stat info;
+    if (keep != kKeepWhole && fstat(handle, &info) == 0 && info.st_size > static_cast<off_t>(keep))
+        (void)ftruncate(handle, static_cast<off_t>(keep));
+    close(handle);
+}
+
+std::uint32_t report_location(std::uintptr_t caller)
+{
+    return static_cast<std::uint32_t>(caller - reinterpret_cast<std::uintptr_t>(&__executable_start));
+}
+
+bool console_is_interactive() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
+// Waits for one key with echo off and typed-ahead keys dropped, then puts
+// the terminal back as it was.
+void wait_for_key()
+{
+    flush_console();
+    termios saved;
+    if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
+    termios raw = saved;
+    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+    char key;
+    while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
+    }
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+}
+
+void exit_program(std::uint8_t code)
+{
+    flush_console();
+    _exit(code);
+}
+
+}  // namespace host
+
+// ---------------------------------------------------------------------------
+// The services that differ from DOS
 
 std::string_view command_tail()
 {
-    NOTE_CALLER();
+    TALVIKC_NOTE_CALLER();
     if (!tail_formed) {
         // The arguments joined by one blank each, as a user typed them.
         CommandTailBuilder builder(tail_buffer, sizeof tail_buffer);
@@ -288,207 +275,28 @@ SwitchSearch switch_search() { return SwitchSearch::WordStart; }
 
 bool file_exists(std::string_view name)
 {
-    NOTE_CALLER();
+    TALVIKC_NOTE_CALLER();
     posix::HostDirectory dir;
-    posix::find_host_directory(name, dir);
-    if (dir.state == HostName::State::Refused) fail(dir.failure);
-    if (dir.state != HostName::State::Found) return false;
+    if (!posix::find_host_directory(name, dir)) return false;
     if (!dir.last.empty() && !posix::has_wildcard(dir.last)) {
-        HostName host;
-        posix::find_in_directory(dir, host);
-        if (host.state == HostName::State::Refused) fail(host.failure);
-        return host.state == HostName::State::Found && posix::is_visible_file(dir.last, host.info);
+        posix::HostName host;
+        return posix::find_in_directory(dir, host) && posix::is_visible_file(dir.last, host.info);
     }
     bool found = false;
-    if (const int error = posix::for_each_match(dir, stop_at_first, &found)) {
-        if (error != ENOENT && error != ENOTDIR) fail(failure_from_errno(error));
-    }
+    posix::for_each_match(dir, stop_at_first, &found);
     return found;
-}
-
-int free_file_number()
-{
-    NOTE_CALLER();
-    for (int number = 1; number <= kFileNumbers; ++number)
-        if (files[number].descriptor < 0) return number;
-    fail(Failure::TooManyFiles);
-}
-
-void open_file(std::string_view name, int number, FileKind kind)
-{
-    NOTE_CALLER();
-    if (name.empty() || number < 1 || number > kFileNumbers || files[number].descriptor >= 0)
-        fail(Failure::BadFileNameOrNumber);
-    HostName host;
-    posix::find_host_name(name, host);
-    if (host.state == HostName::State::Refused) fail(host.failure);
-    if (host.state == HostName::State::NoSuchPath) fail(Failure::PathNotFound);
-    if (host.state == HostName::State::Found && S_ISDIR(host.info.st_mode))
-        fail(Failure::PathFileAccessError);
-
-    OpenFile& file = files[number];
-    Failure failure = Failure::PathFileAccessError;
-    int descriptor = -1;
-    Access access = kReadOnly;
-    if (kind == FileKind::TextOutput) {
-        // Always a new file: a name that exists, or a link planted there,
-        // is refused rather than followed.
-        access = kWriteOnly;
-        descriptor = open(host.path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (descriptor < 0) failure = failure_from_errno(errno);
-    } else if (host.state == HostName::State::NoSuchEntry) {
-        if (kind == FileKind::TextInput) fail(Failure::FileNotFound);
-        access = kind == FileKind::Records400 ? kReadOnly : kReadWrite;
-        descriptor = open(host.path, access.flags | O_CREAT | O_CLOEXEC, 0666);
-        if (descriptor < 0) failure = failure_from_errno(errno);
-    } else if (kind == FileKind::Binary) {
-        for (const Access& attempt : {kReadWrite, kWriteOnly, kReadOnly}) {
-            access = attempt;
-            descriptor = try_open(host, attempt.flags, failure);
-            if (descriptor >= 0) break;
-        }
-    } else {
-        access = kind == FileKind::Records145 ? kReadWrite : kReadOnly;
-        descriptor = try_open(host, access.flags, failure);
-    }
-    if (descriptor < 0) fail(failure);
-    file.descriptor = descriptor;
-    file.kind = kind;
-    file.can_read = access.can_read;
-    file.can_write = access.can_write;
-    file.current = 0;
-    file.pending = 0;
-}
-
-namespace {
-
-// Reads at offset until bytes is full or the file ends; gives how many came.
-std::size_t read_up_to(const OpenFile& file, off_t offset, std::span<std::uint8_t> bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = pread(file.descriptor, bytes.data() + done, bytes.size() - done,
-                                offset + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail(failure_from_errno(errno));
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
-}
-
-void read_at(OpenFile& file, off_t offset, std::span<std::uint8_t> bytes)
-{
-    if (!file.can_read || file.kind == FileKind::TextOutput) fail(Failure::PathFileAccessError);
-    const std::size_t done = read_up_to(file, offset, bytes);
-    std::memset(bytes.data() + done, 0, bytes.size() - done);  // past the end: zeros
-    file.current = offset + static_cast<off_t>(bytes.size());
-}
-
-void write_at(OpenFile& file, off_t offset, std::span<const std::uint8_t> bytes)
-{
-    if (!file.can_write || file.kind == FileKind::TextOutput) fail(Failure::PathFileAccessError);
-    Failure failure;
-    if (!write_fully(file.descriptor, offset, bytes.data(), bytes.size(), failure)) fail(failure);
-    file.current = offset + static_cast<off_t>(bytes.size());
-}
-
-off_t record_offset(const OpenFile& file, std::int32_t position)
-{
-    if (position < 1) fail(Failure::BadRecordNumber);
-    return static_cast<off_t>(position - 1) * record_length(file.kind);
-}
-
-}  // namespace
-
-void read_record(int number, std::int32_t position, std::span<std::uint8_t> bytes)
-{
-    NOTE_CALLER();
-    OpenFile& file = open_slot(number);
-    read_at(file, record_offset(file, position), bytes);
-}
-
-void write_record(int number, std::int32_t position, std::span<const std::uint8_t> bytes)
-{
-    NOTE_CALLER();
-    OpenFile& file = open_slot(number);
-    write_at(file, record_offset(file, position), bytes);
-}
-
-void read_next(int number, std::span<std::uint8_t> bytes)
-{
-    NOTE_CALLER();
-    OpenFile& file = open_slot(number);
-    read_at(file, file.current, bytes);
-}
-
-void write_next(int number, std::span<const std::uint8_t> bytes)
-{
-    NOTE_CALLER();
-    OpenFile& file = open_slot(number);
-    write_at(file, file.current, bytes);
-}
-
-void read_chars(int number, std::span<std::uint8_t> bytes)
-{
-    NOTE_CALLER();
-    OpenFile& file = open_slot(number);
-    if (file.kind != FileKind::TextInput) fail(Failure::BadFileNameOrNumber);
-    if (read_up_to(file, file.current, bytes) < bytes.size()) fail(Failure::InputPastEndOfFile);
-    file.current += static_cast<off_t>(bytes.size());
-}
-
-std::int32_t file_length(int number)
-{
-    NOTE_CALLER();
-    OpenFile& file = open_slot(number);
-    struct stat info;
-    if (fstat(file.descriptor, &info) != 0) fail(failure_from_errno(errno));
-    const off_t length = info.st_size + static_cast<off_t>(file.pending);
-    return length > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(length);
-}
-
-void write_text(int number, std::string_view text, LineEnd line_end)
-{
-    NOTE_CALLER();
-    OpenFile& file = open_slot(number);
-    if (file.kind != FileKind::TextOutput) fail(Failure::BadFileNameOrNumber);
-    const std::string_view end = line_end == LineEnd::Yes ? "\r\n" : "";
-    Failure failure;
-    for (std::string_view part : {text, end}) {
-        while (!part.empty()) {
-            if (file.pending == sizeof file.buffer && !flush_text(file, failure)) fail(failure);
-            const std::size_t n = std::min(part.size(), sizeof file.buffer - file.pending);
-            std::memcpy(file.buffer + file.pending, part.data(), n);
-            file.pending += n;
-            part.remove_prefix(n);
-        }
-    }
-    // A whole line goes to the file at once: whatever ends the run later,
-    // every line written so far is there.
-    if (line_end == LineEnd::Yes && !flush_text(file, failure)) fail(failure);
 }
 
 void delete_file(std::string_view name)
 {
-    NOTE_CALLER();
+    TALVIKC_NOTE_CALLER();
     posix::HostDirectory dir;
-    posix::find_host_directory(name, dir);
-    if (dir.state == HostName::State::Refused) fail(dir.failure);
-    if (dir.state != HostName::State::Found) fail(Failure::PathNotFound);
+    if (!posix::find_host_directory(name, dir)) fail(Failure::PathNotFound);
     // Every name the pattern matches, without regard to case, as DOS would
     // see them: TALVIKC.LOG and talvikc.log are one name there.
-    DeleteState state;
-    if (const int error = posix::for_each_match(dir, delete_one, &state)) fail(failure_from_errno(error));
-    if (state.failed || state.deleted == 0) fail(state.failure);
-}
-
-void close_file(int number)
-{
-    NOTE_CALLER();
-    if (number < 1 || number > kFileNumbers || files[number].descriptor < 0) return;
-    Failure failure;
-    if (!close_slot(files[number], failure)) fail(failure);
+    int deleted = 0;
+    posix::for_each_match(dir, delete_one, &deleted);
+    if (deleted == 0) fail(Failure::FileNotFound);
 }
 
 ClockReading read_clock()
@@ -507,22 +315,6 @@ void clear_screen()
     static const bool terminal = isatty(STDOUT_FILENO);
     if (terminal) console_write("\x1b[H\x1b[2J");
     console_at_line_start();
-}
-
-void end_program()
-{
-    NOTE_CALLER();
-    for (int number = 1; number <= kFileNumbers; ++number) {
-        Failure failure;
-        if (files[number].descriptor >= 0 && !close_slot(files[number], failure)) fail(failure);
-    }
-    exit_now(0);
-}
-
-void fatal_error(Failure failure)
-{
-    NOTE_CALLER();
-    fail(failure);
 }
 
 }  // namespace talvikc::platform

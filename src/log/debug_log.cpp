@@ -1,11 +1,11 @@
 // The diagnostic log. Its file number is held from open_debug_log until
 // end_run closes it; 0 means that no log is kept in this run.
-#include "driver/debug_log.hpp"
-
-#include "driver/program_texts.hpp"
+#include "log/debug_log.hpp"
 
 namespace talvikc {
 namespace {
+
+constexpr std::string_view kLogName = "TALVIKC.LOG";  // in the current directory
 
 int log_number = 0;
 
@@ -29,10 +29,8 @@ void open_debug_log(std::string_view command_tail)
     if (platform::file_exists(kLogName)) platform::delete_file(kLogName);
     log_number = platform::free_file_number();
     platform::open_file(kLogName, log_number, platform::FileKind::TextOutput);
-    using platform::LineEnd;
-    platform::write_text(log_number, kVersion, LineEnd::No);
-    platform::write_text(log_number, ", Compiled - ", LineEnd::No);
-    platform::write_text(log_number, kBuildDate, LineEnd::Yes);
+    static constexpr auto kVersionLine = platform::join_texts(kVersion, ", Compiled - ", kBuildDate);
+    platform::write_text(log_number, kVersionLine.view(), platform::LineEnd::Yes);
     write_stamped({" - Began execution with command line -> ", command_tail});
 }
 

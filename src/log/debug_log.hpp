@@ -1,5 +1,5 @@
-// The diagnostic log, TALVIKC.LOG: a time-stamped trace of one run, kept
-// only when the command tail holds /DEBUG.
+// The diagnostic log, TALVIKC.LOG: a time-stamped trace of one run for the
+// sysop, kept only when the command tail holds /DEBUG.
 #pragma once
 
 #include <string_view>
@@ -7,6 +7,11 @@
 #include "platform/platform.hpp"
 
 namespace talvikc {
+
+// The program's version and build date: the log's first line and the
+// driver's version text and banner show them.
+inline constexpr char kVersion[] = "1.3";
+inline constexpr char kBuildDate[] = "6/5/93";
 
 // Replaces TALVIKC.LOG in the current directory and writes its two opening
 // lines: the version line, and the command tail as the program took it.

@@ -1,43 +1,14 @@
-// PCBoard's user record, as far as the program reads it, and the mixed-case
-// normalisation of its name and city.
+// The mixed case that the logoff run gives the caller's name and city
+// before they are shown and written: "JOHN SMITH" becomes "John Smith",
+// "DALLAS, TX" becomes "Dallas, TX".
 #pragma once
 
-#include <array>
 #include <cstddef>
-#include <cstdint>
 #include <span>
 
-#include "driver/little_endian.hpp"
+#include "records/user_record.hpp"
 
 namespace talvikc {
-
-// USERS is a file of 400-byte records; the program reads the first 399
-// bytes of one.
-inline constexpr std::int32_t kUserRecordLength = 400;
-inline constexpr std::size_t kUserRecordReadSize = 399;
-inline constexpr std::size_t kUserNameOffset = 0, kUserNameWidth = 25;
-inline constexpr std::size_t kUserCityOffset = 25, kUserCityWidth = 24;
-inline constexpr std::size_t kCarriedByteOffset = 107;
-inline constexpr std::size_t kCarriedWordOffset = 108;
-
-struct UserRecord {
-    std::array<char, kUserNameWidth> name{};  // blank-padded
-    std::array<char, kUserCityWidth> city{};  // blank-padded
-    std::uint8_t carried_byte = 0;
-    std::int16_t carried_word = 0;
-};
-
-constexpr UserRecord decode_user_record(std::span<const std::uint8_t, kUserRecordReadSize> bytes)
-{
-    UserRecord record;
-    for (std::size_t i = 0; i < kUserNameWidth; ++i)
-        record.name[i] = static_cast<char>(bytes[kUserNameOffset + i]);
-    for (std::size_t i = 0; i < kUserCityWidth; ++i)
-        record.city[i] = static_cast<char>(bytes[kUserCityOffset + i]);
-    record.carried_byte = bytes[kCarriedByteOffset];
-    record.carried_word = get_i16(bytes, kCarriedWordOffset);
-    return record;
-}
 
 // Only the ASCII letters change case; every other byte stays as it is.
 constexpr char to_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }

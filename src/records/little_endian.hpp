@@ -1,4 +1,5 @@
-// Little-endian integers at fixed offsets of the program's binary records.
+// Little-endian integers at fixed offsets of the binary records of every
+// file TALVIKC reads or writes.
 #pragma once
 
 #include <cstddef>

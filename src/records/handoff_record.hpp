@@ -1,5 +1,6 @@
-// The hand-off store: the four bytes that carry a caller from the logon
-// run to the logoff run, kept inside TALVIKC.EXE behind its load image.
+// The hand-off record: the four bytes that carry a caller from the logon
+// run to the logoff run, kept inside TALVIKC.EXE behind its load image,
+// and the rule that places them there.
 #pragma once
 
 #include <array>
@@ -7,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "driver/little_endian.hpp"
+#include "records/little_endian.hpp"
 
 namespace talvikc {
 
@@ -58,13 +59,5 @@ constexpr bool executable_fits_record(std::int32_t handoff_position, std::int32_
 {
     return file_length <= handoff_position + static_cast<std::int32_t>(kHandoffRecordSize) - 1;
 }
-
-// Finds TALVIKC.EXE in the current directory and gives the record's
-// position. A missing file is reported and ends the run; an executable the
-// record cannot safely live in ends it through the fatal-error report.
-std::int32_t locate_handoff_record();
-
-HandoffRecord read_handoff_record(std::int32_t handoff_position);
-void write_handoff_record(std::int32_t handoff_position, HandoffRecord record);
 
 }  // namespace talvikc

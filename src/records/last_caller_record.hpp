@@ -1,13 +1,14 @@
-// FrontDoor's LASTCALL.FD: a series of 84-byte records, of which the
-// program fills the second with the caller of the logoff run.
+// FrontDoor's LASTCALL.FD: a series of 84-byte records, of which the logoff
+// run fills the second with its caller. The record layout, and how the
+// caller goes into it.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-#include "driver/little_endian.hpp"
-#include "logoff/user_record.hpp"
+#include "records/little_endian.hpp"
+#include "records/user_record.hpp"
 
 namespace talvikc {
 

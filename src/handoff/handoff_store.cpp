@@ -1,35 +1,37 @@
-// Reading and writing the hand-off record inside TALVIKC.EXE. The file is
-// always the one of the current directory (PCBoard's), never the path the
-// program was started by.
-#include "handoff/handoff_record.hpp"
+// Reading and writing the hand-off record inside TALVIKC.EXE.
+#include "handoff/handoff_store.hpp"
 
-#include "driver/debug_log.hpp"
-#include "driver/driver.hpp"
-#include "driver/program_texts.hpp"
+#include <array>
+
+#include "log/debug_log.hpp"
 #include "platform/platform.hpp"
 
 namespace talvikc {
+namespace {
 
-std::int32_t locate_handoff_record()
+using platform::join_texts;
+
+constexpr auto kCheckingForExecutable = join_texts(" - Checking for ", kExecutableName);
+constexpr auto kGettingHeader = join_texts(" - Getting ", kExecutableName, " header info");
+constexpr auto kExecutableClosed = join_texts(" - ", kExecutableName, " closed");
+constexpr auto kGettingRecord = join_texts(" - Getting last caller info from ", kExecutableName);
+constexpr auto kWritingRecord = join_texts(" - Opening & writing info to ", kExecutableName);
+
+}  // namespace
+
+HandoffLocation locate_handoff_record()
 {
-    log_line({" - Checking for ", kExecutableName});
-    if (!platform::file_exists(kExecutableName)) {
-        for (int i = 0; i < 3; ++i) platform::beep();
-        log_line(" - TALVIKC.EXE not found");
-        platform::print_line("Unable to locate TALVIKC.EXE!");
-        platform::print_line();
-        platform::print_line("TALVIKC.EXE must be located in your PCBoard directory.");
-        end_run(kExecutionEnded);
-    }
+    log_line(kCheckingForExecutable.text);
+    if (!platform::file_exists(kExecutableName)) return {};
 
-    log_line({" - Getting ", kExecutableName, " header info"});
+    log_line(kGettingHeader.text);
     const int number = platform::free_file_number();
     platform::open_file(kExecutableName, number, platform::FileKind::TextInput);
     std::array<std::uint8_t, kExecutableHeaderSize> header;
     platform::read_chars(number, header);
     const std::int32_t file_length = platform::file_length(number);
     platform::close_file(number);
-    log_line({" - ", kExecutableName, " closed"});
+    log_line(kExecutableClosed.text);
 
     log_line(" - Calculating TALVIKC.EXE size");
     const std::int32_t handoff_position = handoff_position_for(header);
@@ -38,18 +40,18 @@ std::int32_t locate_handoff_record()
     // overwritten by the record: leave such a file alone.
     if (handoff_position == 0 || !executable_fits_record(handoff_position, file_length))
         platform::fatal_error(platform::Failure::BadFileFormat);
-    return handoff_position;
+    return {true, handoff_position};
 }
 
 HandoffRecord read_handoff_record(std::int32_t handoff_position)
 {
-    log_line({" - Getting last caller info from ", kExecutableName});
+    log_line(kGettingRecord.text);
     const int number = platform::free_file_number();
     platform::open_file(kExecutableName, number, platform::FileKind::Binary);
     std::array<std::uint8_t, kHandoffRecordSize> bytes;
     platform::read_record(number, handoff_position, bytes);
     platform::close_file(number);
-    log_line({" - ", kExecutableName, " closed"});
+    log_line(kExecutableClosed.text);
     return decode_handoff_record(bytes);
 }
 
@@ -59,6 +61,19 @@ void write_handoff_record(std::int32_t handoff_position, HandoffRecord record)
     platform::open_file(kExecutableName, number, platform::FileKind::Binary);
     platform::write_record(number, handoff_position, encode_handoff_record(record));
     platform::close_file(number);
+}
+
+void store_logon_caller(std::int32_t handoff_position, HandoffRecord caller)
+{
+    log_line(" - Updating TALVIKC.EXE");
+    write_handoff_record(handoff_position, caller);
+}
+
+void clear_handoff_record(std::int32_t handoff_position)
+{
+    log_line(kWritingRecord.text);
+    write_handoff_record(handoff_position, HandoffRecord{});
+    log_line(kExecutableClosed.text);
 }
 
 }  // namespace talvikc

@@ -1,6 +1,6 @@
 // TALVIKC on a POSIX host: carries the caller who has just left PCBoard
-// into FrontDoor's last-caller file. Everything but the start lives in the
-// core and the platform layer.
+// into FrontDoor's last-caller file. The host's entry point hands its
+// arguments to the platform and runs the program once.
 #include "driver/driver.hpp"
 #include "platform/posix/posix_start.hpp"
 

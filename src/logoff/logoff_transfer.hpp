@@ -1,0 +1,16 @@
+// The logoff run's transfer of its caller from PCBoard's USERS file into
+// FrontDoor's LASTCALL.FD.
+#pragma once
+
+#include <string_view>
+
+#include "records/handoff_record.hpp"
+
+namespace talvikc {
+
+// Fetches the saved caller (record number 1 or more) from `users_path`,
+// gives name and city their mixed case, shows the caller summary and
+// writes the caller into the last-caller file at `lastcall_path`.
+void transfer_caller(std::string_view users_path, std::string_view lastcall_path, HandoffRecord saved);
+
+}  // namespace talvikc

@@ -1,0 +1,42 @@
+// PCBoard's USERS file: a series of 400-byte records, of which TALVIKC
+// reads the fields below from the caller's one.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "records/little_endian.hpp"
+
+namespace talvikc {
+
+// USERS is a file of 400-byte records; the program reads the first 399
+// bytes of one.
+inline constexpr std::int32_t kUserRecordLength = 400;
+inline constexpr std::size_t kUserRecordReadSize = 399;
+inline constexpr std::size_t kUserNameOffset = 0, kUserNameWidth = 25;
+inline constexpr std::size_t kUserCityOffset = 25, kUserCityWidth = 24;
+inline constexpr std::size_t kCarriedByteOffset = 107;
+inline constexpr std::size_t kCarriedWordOffset = 108;
+
+struct UserRecord {
+    std::array<char, kUserNameWidth> name{};  // blank-padded
+    std::array<char, kUserCityWidth> city{};  // blank-padded
+    std::uint8_t carried_byte = 0;
+    std::int16_t carried_word = 0;
+};
+
+constexpr UserRecord decode_user_record(std::span<const std::uint8_t, kUserRecordReadSize> bytes)
+{
+    UserRecord record;
+    for (std::size_t i = 0; i < kUserNameWidth; ++i)
+        record.name[i] = static_cast<char>(bytes[kUserNameOffset + i]);
+    for (std::size_t i = 0; i < kUserCityWidth; ++i)
+        record.city[i] = static_cast<char>(bytes[kUserCityOffset + i]);
+    record.carried_byte = bytes[kCarriedByteOffset];
+    record.carried_word = get_i16(bytes, kCarriedWordOffset);
+    return record;
+}
+
+}  // namespace talvikc
