@@ -298,9 +298,11 @@ void close_host_file(Handle handle)
     if (close_handle(handle, r)) fail(failure_from_dos(r.ax));
 }
 
-void abandon_host_file(Handle handle, std::uint32_t keep)
+void abandon_host_file(Handle handle, std::uint32_t keep, std::uint32_t offset, std::span<const std::uint8_t> put_back)
 {
     Registers r;
+    if (!put_back.empty() && !seek(handle, offset, r))
+        write_handle(static_cast<std::uint16_t>(handle), put_back.data(), static_cast<std::uint16_t>(put_back.size()), r);
     // A write of 0 bytes cuts the file at the current position.
     if (keep != kKeepWhole && !seek(handle, keep, r)) write_handle(static_cast<std::uint16_t>(handle), nullptr, 0, r);
     close_handle(handle, r);

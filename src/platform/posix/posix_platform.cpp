@@ -210,11 +210,12 @@ void close_host_file(Handle handle)
     if (close(handle) != 0 && errno != EINTR) fail(failure_from_errno(errno));
 }
 
-void abandon_host_file(Handle handle, std::uint32_t keep)
+void abandon_host_file(Handle handle, std::uint32_t keep, std::uint32_t offset, std::span<const std::uint8_t> put_back)
 {
+    if (!put_back.empty()) (void)!pwrite(handle, put_back.data(), put_back.size(), static_cast<off_t>(offset));
     struct stat info;
     if (keep != kKeepWhole && fstat(handle, &info) == 0 && info.st_size > static_cast<off_t>(keep))
-        (void)ftruncate(handle, static_cast<off_t>(keep));
+        (void)!ftruncate(handle, static_cast<off_t>(keep));
     close(handle);
 }
 

@@ -13,26 +13,26 @@ namespace talvikc::platform {
 // " 7 " and "-12 ": sign or blank, digits, blank. 13 bytes hold any int32.
 struct NumberText {
     std::array<char, 13> chars{};
-    std::size_t length = 0;
-    std::string_view view() const& { return {chars.data(), length}; }
+    std::size_t start = 0;  // the text is chars[start..]
+    std::string_view view() const& { return {chars.data() + start, chars.size() - start}; }
     std::string_view view() const&& = delete;  // would dangle: keep the NumberText
 };
 
 constexpr NumberText format_number(std::int32_t value)
 {
-    NumberText out;
     // Work in unsigned arithmetic so that -2147483648 has a magnitude.
     std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
                                         : static_cast<std::uint32_t>(value);
-    std::array<char, 10> digits{};
-    std::size_t count = 0;
+    // From the right: the blank, the digits, the sign.
+    NumberText out;
+    std::size_t at = out.chars.size();
+    out.chars[--at] = ' ';
     do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        out.chars[--at] = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    out.chars[out.length++] = value < 0 ? '-' : ' ';
-    while (count > 0) out.chars[out.length++] = digits[--count];
-    out.chars[out.length++] = ' ';
+    out.chars[--at] = value < 0 ? '-' : ' ';
+    out.start = at;
     return out;
 }
 

@@ -19,8 +19,11 @@ constexpr int kFileNumbers = 15;  // as many as a DOS program has handles
 
 struct OpenFile {
     host::Handle handle;
-    std::uint32_t current;      // the current byte of read_next, write_next, read_chars, write_text
-    std::uint32_t whole_lines;  // TextOutput: the length up to its last line end
+    std::uint32_t current;  // the current byte of read_next, write_next, read_chars, write_text
+    // The length the file is cut back to if the run fails now: a text file's
+    // length up to its last line end, a file's length before a write in
+    // progress that grows it, else kKeepWhole.
+    std::uint32_t keep_on_failure;
     std::int32_t record_length;
     FileKind kind;
     host::Access access;
@@ -28,6 +31,17 @@ struct OpenFile {
 };
 
 OpenFile files[kFileNumbers + 1];  // indexed by file number; 0 unused
+
+// The bytes that the write in progress covers, as they were before it, so
+// that a write which fails halfway leaves no torn record behind: the
+// failure report puts them back. Records are far smaller than this; of a
+// longer write the first bytes are kept.
+struct Undo {
+    std::uint8_t bytes[256];
+    std::uint32_t offset;
+    std::uint32_t size;
+    int number;  // 0: no write in progress
+} undo;
 
 // Text of one TextOutput file, held until its line ends, so that a line
 // reaches the file in one write.
@@ -75,11 +89,23 @@ void read_at(OpenFile& file, std::uint32_t offset, std::span<std::uint8_t> bytes
     file.current = offset + static_cast<std::uint32_t>(bytes.size());
 }
 
-void write_at(OpenFile& file, std::uint32_t offset, std::span<const std::uint8_t> bytes)
+void write_at(int number, std::uint32_t offset, std::span<const std::uint8_t> bytes)
 {
+    OpenFile& file = files[number];
     if (!host::can_write(file.access) || file.kind == FileKind::TextOutput) fail(Failure::PathFileAccessError);
+    const auto size = static_cast<std::uint32_t>(bytes.size());
+    const std::uint32_t kept = std::min<std::uint32_t>(size, sizeof undo.bytes);
+    undo.size = host::can_read(file.access) ? host::read_host_file(file.handle, offset, {undo.bytes, kept}) : 0;
+    // Fewer bytes than asked: the file ends inside the write (or before it),
+    // so a failed write cuts it back to where it ended.
+    if (undo.size < size)
+        file.keep_on_failure = undo.size > 0 && undo.size < kept ? offset + undo.size : host::host_file_length(file.handle);
+    undo.offset = offset;
+    undo.number = number;
     host::write_host_file(file.handle, offset, bytes);
-    file.current = offset + static_cast<std::uint32_t>(bytes.size());
+    undo.number = 0;
+    file.keep_on_failure = host::kKeepWhole;
+    file.current = offset + size;
 }
 
 void append_text(std::string_view text)
@@ -110,7 +136,7 @@ void open_file(std::string_view name, int number, FileKind kind, std::int32_t re
     file.kind = kind;
     file.record_length = record_length;
     file.current = 0;
-    file.whole_lines = 0;
+    file.keep_on_failure = kind == FileKind::TextOutput ? 0 : host::kKeepWhole;
     file.open = true;
 }
 
@@ -125,7 +151,7 @@ void write_record(int number, std::int32_t position, std::span<const std::uint8_
 {
     TALVIKC_NOTE_CALLER();
     OpenFile& file = open_slot(number);
-    write_at(file, record_offset(file, position), bytes);
+    write_at(number, record_offset(file, position), bytes);
 }
 
 void read_next(int number, std::span<std::uint8_t> bytes)
@@ -138,8 +164,7 @@ void read_next(int number, std::span<std::uint8_t> bytes)
 void write_next(int number, std::span<const std::uint8_t> bytes)
 {
     TALVIKC_NOTE_CALLER();
-    OpenFile& file = open_slot(number);
-    write_at(file, file.current, bytes);
+    write_at(number, open_slot(number).current, bytes);
 }
 
 void read_chars(int number, std::span<std::uint8_t> bytes)
@@ -173,7 +198,7 @@ void write_text(int number, std::string_view text, LineEnd line_end)
     if (line_end == LineEnd::Yes) {
         append_text("\r\n");
         flush_text();
-        file.whole_lines = file.current;
+        file.keep_on_failure = file.current;
     }
 }
 
@@ -204,13 +229,17 @@ void fail(Failure failure)
     const std::array<char, 9> text =
         format_location(static_cast<std::uint16_t>(location >> 16), static_cast<std::uint16_t>(location));
     console_fatal_line(failure, {text.data(), text.size()});
-    // Every whole line written so far stays; a line cut short by the
-    // failure goes, so that a text file always ends with a line end.
+    // Every whole line written so far stays and a line cut short by the
+    // failure goes, so that a text file always ends with a line end; a
+    // record that a failed write covered gets its old bytes back.
     text_pending = 0;
-    for (OpenFile& file : files) {
+    for (int number = 1; number <= kFileNumbers; ++number) {
+        OpenFile& file = files[number];
         if (!file.open) continue;
         file.open = false;
-        host::abandon_host_file(file.handle, file.kind == FileKind::TextOutput ? file.whole_lines : host::kKeepWhole);
+        const std::span<const std::uint8_t> put_back =
+            number == undo.number ? std::span<const std::uint8_t>(undo.bytes, undo.size) : std::span<const std::uint8_t>();
+        host::abandon_host_file(file.handle, file.keep_on_failure, undo.offset, put_back);
     }
     if (host::console_is_interactive()) {
         console_write(kConsoleLineEnd);

@@ -60,11 +60,12 @@ std::uint32_t host_file_length(Handle handle);
 // close that cannot write it is a failed write.
 void close_host_file(Handle handle);
 
-// After a failure: cuts the file to `keep` bytes when it is longer (a
-// shrink needs no free space) unless `keep` is kKeepWhole, then closes it.
-// Errors are ignored: the run is ending with a report already.
+// After a failure: writes `put_back` at `offset` (the old bytes of a write
+// that failed), cuts the file to `keep` bytes when it is longer (a shrink
+// needs no free space) unless `keep` is kKeepWhole, then closes it. Errors
+// are ignored: the run is ending with a report already.
 inline constexpr std::uint32_t kKeepWhole = 0xFFFFFFFF;
-void abandon_host_file(Handle handle, std::uint32_t keep);
+void abandon_host_file(Handle handle, std::uint32_t keep, std::uint32_t offset, std::span<const std::uint8_t> put_back);
 
 // The location that a failure report shows for `caller`, as the high and
 // low halves of hhhh:hhhh.

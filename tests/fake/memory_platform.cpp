@@ -1,0 +1,365 @@
+// The memory platform: see memory_platform.hpp.
+#include "fake/memory_platform.hpp"
+
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include "driver/driver.hpp"
+#include "platform/shared/clock_text.hpp"
+#include "platform/shared/command_tail_builder.hpp"
+#include "platform/shared/console.hpp"
+#include "platform/shared/host.hpp"
+
+namespace talvikc::fake {
+namespace {
+
+constexpr int kMaxFiles = 12;
+constexpr std::size_t kFileCapacity = 64 * 1024;
+constexpr int kMaxHandles = 32;
+
+struct SharedFile {
+    char name[128];
+    std::uint32_t size;
+    bool used;
+    bool read_only;
+    std::uint8_t bytes[kFileCapacity];
+};
+
+struct SharedHandle {
+    int file;
+    bool open;
+    platform::host::Access access;
+};
+
+// Everything the child reads and writes, in memory that the parent sees.
+struct World {
+    // Given.
+    char tail[4096];
+    platform::SwitchSearch switch_search;
+    platform::ClockFields clock;
+    int fail_at;
+    platform::Failure failure_to_give;
+    SharedFile files[kMaxFiles];
+    // Done.
+    SharedHandle handles[kMaxHandles];
+    char console[32 * 1024];
+    std::uint32_t console_size;
+    int beeps;
+    int screen_clears;
+    Operation operations[4096];
+    int operation_count;
+    RunResult::End end;
+    int exit_code;
+    char violation[512];
+};
+
+World* world = nullptr;  // in the child: the shared world
+
+[[noreturn]] void violation(const char* format, const char* call, const char* name)
+{
+    std::snprintf(world->violation, sizeof world->violation, format, call, name);
+    world->end = RunResult::End::Violation;
+    _exit(3);
+}
+
+bool same_name(const char* a, std::string_view b)
+{
+    if (std::strlen(a) != b.size()) return false;
+    for (std::size_t i = 0; i < b.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+int find_file(std::string_view name)
+{
+    for (int i = 0; i < kMaxFiles; ++i)
+        if (world->files[i].used && same_name(world->files[i].name, name)) return i;
+    return -1;
+}
+
+// Counts an operation, and makes it the failing one when its turn has come.
+void operation(Operation op)
+{
+    if (world->operation_count < static_cast<int>(std::size(world->operations)))
+        world->operations[world->operation_count] = op;
+    ++world->operation_count;
+}
+
+bool fails_now() { return world->fail_at != 0 && world->operation_count == world->fail_at; }
+
+SharedHandle& handle_of(platform::host::Handle handle, const char* call)
+{
+    if (handle < 0 || handle >= kMaxHandles || !world->handles[handle].open)
+        violation("%s: handle %s is not open", call, std::to_string(handle).c_str());
+    return world->handles[handle];
+}
+
+}  // namespace
+
+const char* operation_name(Operation operation)
+{
+    static const char* const kNames[] = {"file_exists", "delete_file", "open", "read", "write", "length", "close"};
+    return kNames[static_cast<int>(operation)];
+}
+
+const MemoryFile* RunResult::file(const std::string& name) const
+{
+    for (const MemoryFile& f : files)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+}  // namespace talvikc::fake
+
+// ---------------------------------------------------------------------------
+// The platform's per-OS services, over the world
+
+namespace talvikc::platform {
+
+using fake::Operation;
+using fake::world;
+
+void console_write(std::string_view bytes)
+{
+    for (const char c : bytes) {
+        if (c == '\a') {
+            ++world->beeps;
+        } else if (world->console_size < sizeof world->console) {
+            world->console[world->console_size++] = c;
+        }
+    }
+}
+
+const std::string_view kConsoleLineEnd = "\n";
+
+std::string_view command_tail()
+{
+    TALVIKC_NOTE_CALLER();
+    static char tail[sizeof world->tail];
+    CommandTailBuilder builder(tail, sizeof tail);
+    builder.push(world->tail);
+    return builder.text();
+}
+
+SwitchSearch switch_search() { return world->switch_search; }
+
+bool file_exists(std::string_view name)
+{
+    TALVIKC_NOTE_CALLER();
+    fake::operation(Operation::Exists);
+    if (fake::fails_now()) fail(world->failure_to_give);
+    if (name.find_first_of("*?") != std::string_view::npos)
+        fake::violation("%s(%s): the memory platform has no wildcards", "file_exists", std::string(name).c_str());
+    // An empty last component matches any file, as a directory search does.
+    if (name.empty() || name.back() == '\\' || name.back() == '/') {
+        for (const fake::SharedFile& f : world->files)
+            if (f.used) return true;
+        return false;
+    }
+    return fake::find_file(name) >= 0;
+}
+
+void delete_file(std::string_view name)
+{
+    TALVIKC_NOTE_CALLER();
+    fake::operation(Operation::Delete);
+    if (fake::fails_now()) fail(world->failure_to_give);
+    const int index = fake::find_file(name);
+    if (index < 0) fail(Failure::FileNotFound);
+    if (world->files[index].read_only) fail(Failure::PathFileAccessError);
+    for (const fake::SharedHandle& h : world->handles)
+        if (h.open && h.file == index) fake::violation("%s(%s): the file is open", "delete_file", world->files[index].name);
+    world->files[index].used = false;
+}
+
+ClockReading read_clock() { return make_clock_reading(world->clock); }
+
+void clear_screen()
+{
+    ++world->screen_clears;
+    console_at_line_start();
+}
+
+namespace host {
+
+Handle open_host_file(std::string_view name, FileKind kind, Access& granted)
+{
+    fake::operation(Operation::Open);
+    const std::string shown(name);
+    int index = fake::find_file(name);
+    if (kind == FileKind::TextOutput) {
+        if (index >= 0) fake::violation("%s(%s): a TextOutput file must not exist yet", "open", shown.c_str());
+    } else if (index < 0) {
+        fake::violation("%s(%s): a file the test did not set up", "open", shown.c_str());
+    }
+    if (fake::fails_now()) fail(world->failure_to_give);
+    if (index < 0) {
+        for (index = 0; index < fake::kMaxFiles && world->files[index].used; ++index) {
+        }
+        if (index == fake::kMaxFiles) fake::violation("%s(%s): no room for another file", "open", shown.c_str());
+        fake::SharedFile& file = world->files[index];
+        std::memset(&file, 0, sizeof file);
+        std::copy_n(name.data(), std::min(name.size(), sizeof file.name - 1), file.name);
+        file.used = true;
+    }
+    const fake::SharedFile& file = world->files[index];
+    const bool wants_write = kind == FileKind::TextOutput || kind == FileKind::RecordsReadWrite;
+    if (file.read_only && wants_write) fail(Failure::PathFileAccessError);
+    if (kind == FileKind::TextOutput) granted = Access::Write;
+    else if (kind == FileKind::Binary) granted = file.read_only ? Access::Read : Access::ReadWrite;
+    else granted = kind == FileKind::RecordsReadWrite ? Access::ReadWrite : Access::Read;
+    for (int h = 0; h < fake::kMaxHandles; ++h) {
+        if (world->handles[h].open) continue;
+        world->handles[h] = {index, true, granted};
+        return h;
+    }
+    fake::violation("%s(%s): more handles than any host gives", "open", shown.c_str());
+}
+
+std::uint32_t read_host_file(Handle handle, std::uint32_t offset, std::span<std::uint8_t> bytes)
+{
+    fake::operation(Operation::Read);
+    const fake::SharedHandle& h = fake::handle_of(handle, "read");
+    fake::SharedFile& file = world->files[h.file];
+    if (!can_read(h.access)) fake::violation("%s(%s): the handle was not opened for reading", "read", file.name);
+    if (fake::fails_now()) fail(world->failure_to_give);
+    if (offset >= file.size) return 0;
+    const std::uint32_t n = std::min<std::uint32_t>(static_cast<std::uint32_t>(bytes.size()), file.size - offset);
+    std::copy_n(file.bytes + offset, n, bytes.data());
+    return n;
+}
+
+void write_host_file(Handle handle, std::uint32_t offset, std::span<const std::uint8_t> bytes)
+{
+    fake::operation(Operation::Write);
+    const fake::SharedHandle& h = fake::handle_of(handle, "write");
+    fake::SharedFile& file = world->files[h.file];
+    if (!can_write(h.access)) fake::violation("%s(%s): the handle was not opened for writing", "write", file.name);
+    if (file.read_only) fake::violation("%s(%s): the file is read-only", "write", file.name);
+    const bool failing = fake::fails_now();
+    // A failing write lands with half of its bytes, as a disk that fills does.
+    const std::size_t count = failing ? bytes.size() / 2 : bytes.size();
+    if (offset + count > fake::kFileCapacity) fake::violation("%s(%s): beyond what the memory file holds", "write", file.name);
+    if (offset > file.size) std::fill(file.bytes + file.size, file.bytes + offset, 0);  // the host's gap
+    std::copy_n(bytes.data(), count, file.bytes + offset);
+    file.size = std::max<std::uint32_t>(file.size, offset + static_cast<std::uint32_t>(count));
+    if (failing) fail(world->failure_to_give);
+}
+
+std::uint32_t host_file_length(Handle handle)
+{
+    fake::operation(Operation::Length);
+    const fake::SharedHandle& h = fake::handle_of(handle, "length");
+    if (fake::fails_now()) fail(world->failure_to_give);
+    return world->files[h.file].size;
+}
+
+void close_host_file(Handle handle)
+{
+    fake::operation(Operation::Close);
+    fake::SharedHandle& h = fake::handle_of(handle, "close");
+    h.open = false;  // released whatever the close says, as on a real host
+    if (fake::fails_now()) fail(world->failure_to_give);
+}
+
+void abandon_host_file(Handle handle, std::uint32_t keep, std::uint32_t offset, std::span<const std::uint8_t> put_back)
+{
+    fake::SharedHandle& h = fake::handle_of(handle, "abandon");
+    fake::SharedFile& file = world->files[h.file];
+    if (!put_back.empty()) {
+        if (offset + put_back.size() > file.size) fake::violation("%s(%s): put back beyond the end", "abandon", file.name);
+        std::copy(put_back.begin(), put_back.end(), file.bytes + offset);
+    }
+    if (keep != kKeepWhole && file.size > keep) file.size = keep;
+    h.open = false;
+}
+
+std::uint32_t report_location(std::uintptr_t) { return 0; }
+
+bool console_is_interactive() { return false; }
+
+void wait_for_key() {}
+
+void exit_program(std::uint8_t code)
+{
+    for (const fake::SharedHandle& h : world->handles)
+        if (h.open) fake::violation("%s: %s is still open at the end of the run", "exit_program", world->files[h.file].name);
+    world->exit_code = code;
+    world->end = code == 0 ? fake::RunResult::End::Orderly : fake::RunResult::End::Fatal;
+    _exit(0);
+}
+
+}  // namespace host
+
+}  // namespace talvikc::platform
+
+namespace talvikc::fake {
+
+RunResult run_in_memory(const RunInput& input)
+{
+    void* memory = mmap(nullptr, sizeof(World), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) throw std::runtime_error("mmap failed");
+    World& w = *new (memory) World{};
+    if (input.tail.size() >= sizeof w.tail) throw std::runtime_error("tail too long for the memory platform");
+    std::copy(input.tail.begin(), input.tail.end(), w.tail);
+    w.switch_search = input.switch_search;
+    w.clock = {input.year, input.month, input.day, input.hour, input.minute, input.second, input.hundredths};
+    w.fail_at = input.fail_at;
+    w.failure_to_give = input.failure;
+    if (input.files.size() > kMaxFiles) throw std::runtime_error("too many files for the memory platform");
+    for (std::size_t i = 0; i < input.files.size(); ++i) {
+        const MemoryFile& f = input.files[i];
+        if (f.bytes.size() > kFileCapacity || f.name.size() >= sizeof w.files[i].name)
+            throw std::runtime_error("file too large for the memory platform: " + f.name);
+        std::copy(f.name.begin(), f.name.end(), w.files[i].name);
+        std::copy(f.bytes.begin(), f.bytes.end(), w.files[i].bytes);
+        w.files[i].size = static_cast<std::uint32_t>(f.bytes.size());
+        w.files[i].used = true;
+        w.files[i].read_only = f.read_only;
+    }
+
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        world = &w;
+        run_program();
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+
+    RunResult result;
+    result.end = w.end;
+    if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && w.end != RunResult::End::Violation)) {
+        result.end = RunResult::End::Crash;
+        result.violation = WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
+                                               : "exit status " + std::to_string(WEXITSTATUS(status));
+    }
+    result.exit_code = w.exit_code;
+    if (result.end == RunResult::End::Violation) result.violation = w.violation;
+    result.console.assign(w.console, w.console_size);
+    if (result.end == RunResult::End::Fatal) {
+        // Which failure: the report's text, the last line but the pause.
+        for (std::size_t i = 0; i < std::size(platform::kFailureTexts); ++i)
+            if (result.console.find("\n" + std::string(platform::kFailureTexts[i]) + " in module TALVIKC ") !=
+                std::string::npos)
+                result.failure = static_cast<platform::Failure>(i);
+    }
+    result.beeps = w.beeps;
+    result.screen_clears = w.screen_clears;
+    for (const SharedFile& f : w.files)
+        if (f.used) result.files.push_back({f.name, std::string(reinterpret_cast<const char*>(f.bytes), f.size), f.read_only});
+    const int recorded = std::min(w.operation_count, static_cast<int>(std::size(w.operations)));
+    result.operations.assign(w.operations, w.operations + recorded);
+    munmap(memory, sizeof(World));
+    return result;
+}
+
+}  // namespace talvikc::fake
