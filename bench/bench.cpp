@@ -173,30 +173,16 @@ Bytes handoff_bytes(std::int16_t user_record_number, std::int16_t logon_minute)
     return Bytes(bytes.begin(), bytes.end());
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
-{
-    if (argc < 3) {
-        std::cerr << "usage: talvikc-bench TALVIKC MAKE_SAMPLE_BBS [DOS_EXE] [--pairs N]\n";
-        return 2;
-    }
-    const fs::path talvikc = fs::absolute(argv[1]);
-    const fs::path make_sample = fs::absolute(argv[2]);
-    fs::path dos_exe;
+// What the sections share: the programs, the scratch directories, and the
+// standard runs on a small sample BBS.
+struct Bench {
+    fs::path talvikc, make_sample, dos_exe, root, scratch;
     int pairs = 200;
-    for (int i = 3; i < argc; ++i) {
-        if (std::string(argv[i]) == "--pairs" && i + 1 < argc) pairs = std::atoi(argv[++i]);
-        else dos_exe = argv[i];
-    }
-
-    char pattern[] = "/tmp/talvikc-bench-XXXXXX";
-    const fs::path root = mkdtemp(pattern);
-    const fs::path scratch = root / "reports";
-    fs::create_directories(scratch);
+    Command true_run, logon, logoff;
 
     // A sample BBS directory; with the DOS program as TALVIKC.EXE when built.
-    auto make_bbs = [&](const std::string& name) {
+    fs::path make_bbs(const std::string& name) const
+    {
         const fs::path dir = root / name;
         fs::create_directories(dir);
         const bool real = !dos_exe.empty() && fs::exists(dos_exe);
@@ -204,45 +190,54 @@ int main(int argc, char** argv)
         if (std::system(command.c_str()) != 0) std::exit(1);
         if (real) fs::copy_file(dos_exe, dir / "TALVIKC.EXE", fs::copy_options::overwrite_existing);
         return dir;
-    };
+    }
+
     // A logoff run transfers the caller saved in TALVIKC.EXE: save one
     // before every run, outside the measured part.
-    auto logoff_in = [&](const fs::path& dir, std::int16_t record_number) {
+    Command logoff_in(const fs::path& dir, std::int16_t record_number,
+                      std::vector<std::string> paths = {"USERS", "LASTCALL.FD"}) const
+    {
         const Bytes exe = read_file(dir / "TALVIKC.EXE").substr(0, 6);
         std::uint8_t header[talvikc::kExecutableHeaderSize];
         std::copy_n(exe.begin(), sizeof header, header);
         const std::uint64_t offset = static_cast<std::uint64_t>(talvikc::handoff_position_for(header)) - 1;
-        return Command{dir, {talvikc.string(), "USERS", "LASTCALL.FD"}, [dir, offset, record_number] {
+        std::vector<std::string> argv{talvikc.string()};
+        argv.insert(argv.end(), paths.begin(), paths.end());
+        return Command{dir, argv, [dir, offset, record_number] {
                            write_at(dir / "TALVIKC.EXE", offset, handoff_bytes(record_number, 600));
                        }};
-    };
-    const fs::path small = make_bbs("small");
-    const Command true_run{small, {"/bin/true"}, {}};
-    const Command logon{small, {talvikc.string(), "USERS", "LASTCALL.FD", "/IN"}, {}};
-    timed_run(logon);  // creates the record once, so that every later run writes in place
-    const Command logoff = logoff_in(small, 2);
+    }
+};
 
-    std::printf("TALVIKC benchmark: %d alternating pairs per ratio, %s\n\n", pairs, talvikc.c_str());
-    const double logon_ratio = median_ratio(true_run, logon, pairs);
+void wall_times(const Bench& b)
+{
+    const double logon_ratio = median_ratio(b.true_run, b.logon, b.pairs);
     line("logon run wall time / /bin/true (median of pairs)", fixed(logon_ratio), "<= 1.1", logon_ratio <= 1.1);
-    const double logoff_ratio = median_ratio(true_run, logoff, pairs);
+    const double logoff_ratio = median_ratio(b.true_run, b.logoff, b.pairs);
     line("logoff run wall time / /bin/true (median of pairs)", fixed(logoff_ratio), "<= 1.1", logoff_ratio <= 1.1);
+}
 
-    const long long true_calls = system_calls(true_run, scratch);
-    const long long logon_calls = system_calls(logon, scratch);
-    const long long logoff_calls = system_calls(logoff, scratch);
+void system_calls_and_instructions(const Bench& b)
+{
+    const long long true_calls = system_calls(b.true_run, b.scratch);
+    const long long logon_calls = system_calls(b.logon, b.scratch);
+    const long long logoff_calls = system_calls(b.logoff, b.scratch);
     line("system calls of /bin/true, from execve", std::to_string(true_calls), "-", true);
     line("system calls of a logon run, from execve", std::to_string(logon_calls), "-", true);
     line("system calls of a logoff run, from execve", std::to_string(logoff_calls), "<= 60", logoff_calls <= 60);
 
-    const long long true_ir = instructions(true_run, scratch);
-    const long long logon_ir = instructions(logon, scratch);
-    const long long logoff_ir = instructions(logoff, scratch);
+    const long long true_ir = instructions(b.true_run, b.scratch);
+    const long long logon_ir = instructions(b.logon, b.scratch);
+    const long long logoff_ir = instructions(b.logoff, b.scratch);
     line("instructions of /bin/true (callgrind)", std::to_string(true_ir), "-", true);
     line("instructions of a logon run (callgrind)", std::to_string(logon_ir), "-", true);
-    line("instructions of a logoff run (callgrind)", std::to_string(logoff_ir), "<= 200000", logoff_ir > 0 && logoff_ir <= 200000);
+    line("instructions of a logoff run (callgrind)", std::to_string(logoff_ir), "<= 200000",
+         logoff_ir > 0 && logoff_ir <= 200000);
+}
 
-    // Growth: the same logoff run with one thing made huge.
+// The same logoff run with one thing made huge.
+void growth(const Bench& b)
+{
     struct Growth {
         const char* what;
         std::function<void(const fs::path&)> make;
@@ -279,37 +274,77 @@ int main(int argc, char** argv)
          },
          2},
     };
-    std::printf("\n");
     for (const Growth& g : growths) {
-        const fs::path dir = make_bbs(std::string("growth-") + std::to_string(&g - growths));
+        const fs::path dir = b.make_bbs(std::string("growth-") + std::to_string(&g - growths));
         g.make(dir);
-        const double ratio = median_ratio(logoff, logoff_in(dir, g.record_number), pairs / 2);
+        const double ratio = median_ratio(b.logoff, b.logoff_in(dir, g.record_number), b.pairs / 2);
         line(std::string("logoff wall time, ") + g.what + " / small", fixed(ratio), "<= 1.1", ratio <= 1.1);
     }
+}
 
-    std::printf("\n");
-    const long long true_rss = peak_rss_kib(true_run, scratch);
-    const long long logon_rss = peak_rss_kib(logon, scratch);
-    const long long logoff_rss = peak_rss_kib(logoff, scratch);
+void peak_memory(const Bench& b)
+{
+    const long long true_rss = peak_rss_kib(b.true_run, b.scratch);
+    const long long logon_rss = peak_rss_kib(b.logon, b.scratch);
+    const long long logoff_rss = peak_rss_kib(b.logoff, b.scratch);
     line("peak resident memory of /bin/true (KiB)", std::to_string(true_rss), "-", true);
     const double logon_rss_ratio = static_cast<double>(logon_rss) / static_cast<double>(true_rss);
     const double logoff_rss_ratio = static_cast<double>(logoff_rss) / static_cast<double>(true_rss);
-    line("peak resident memory, logon run / /bin/true", fixed(logon_rss_ratio) + " (" + std::to_string(logon_rss) + " KiB)",
-         "<= 1.2", logon_rss_ratio <= 1.2);
-    line("peak resident memory, logoff run / /bin/true", fixed(logoff_rss_ratio) + " (" + std::to_string(logoff_rss) + " KiB)",
-         "<= 1.2", logoff_rss_ratio <= 1.2);
+    line("peak resident memory, logon run / /bin/true",
+         fixed(logon_rss_ratio) + " (" + std::to_string(logon_rss) + " KiB)", "<= 1.2", logon_rss_ratio <= 1.2);
+    line("peak resident memory, logoff run / /bin/true",
+         fixed(logoff_rss_ratio) + " (" + std::to_string(logoff_rss) + " KiB)", "<= 1.2", logoff_rss_ratio <= 1.2);
+}
 
-    std::printf("\n");
-    if (!dos_exe.empty() && fs::exists(dos_exe)) {
-        const Bytes exe = read_file(dos_exe);
-        const unsigned minalloc = static_cast<unsigned char>(exe[10]) | static_cast<unsigned char>(exe[11]) << 8;
-        const unsigned header = (static_cast<unsigned char>(exe[8]) | static_cast<unsigned char>(exe[9]) << 8) * 16u;
-        const std::size_t memory = exe.size() - header + minalloc * 16u;
-        line("DOS TALVIKC.EXE size (bytes)", std::to_string(exe.size()), "<= 12288", exe.size() <= 12288);
-        line("DOS memory asked: image + e_minalloc (bytes)", std::to_string(memory), "<= 32768", memory <= 32768);
-    } else {
+void dos_program(const Bench& b)
+{
+    if (b.dos_exe.empty() || !fs::exists(b.dos_exe)) {
         std::printf("DOS TALVIKC.EXE not built: no DOS figures\n");
+        return;
     }
-    fs::remove_all(root);
+    const Bytes exe = read_file(b.dos_exe);
+    const unsigned minalloc = static_cast<unsigned char>(exe[10]) | static_cast<unsigned char>(exe[11]) << 8;
+    const unsigned header = (static_cast<unsigned char>(exe[8]) | static_cast<unsigned char>(exe[9]) << 8) * 16u;
+    const std::size_t memory = exe.size() - header + minalloc * 16u;
+    line("DOS TALVIKC.EXE size (bytes)", std::to_string(exe.size()), "<= 12288", exe.size() <= 12288);
+    line("DOS memory asked: image + e_minalloc (bytes)", std::to_string(memory), "<= 32768", memory <= 32768);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::cerr << "usage: talvikc-bench TALVIKC MAKE_SAMPLE_BBS [DOS_EXE] [--pairs N]\n";
+        return 2;
+    }
+    Bench b;
+    b.talvikc = fs::absolute(argv[1]);
+    b.make_sample = fs::absolute(argv[2]);
+    for (int i = 3; i < argc; ++i) {
+        if (std::string(argv[i]) == "--pairs" && i + 1 < argc) b.pairs = std::atoi(argv[++i]);
+        else b.dos_exe = argv[i];
+    }
+    char pattern[] = "/tmp/talvikc-bench-XXXXXX";
+    b.root = mkdtemp(pattern);
+    b.scratch = b.root / "reports";
+    fs::create_directories(b.scratch);
+
+    const fs::path small = b.make_bbs("small");
+    b.true_run = Command{small, {"/bin/true"}, {}};
+    b.logon = Command{small, {b.talvikc.string(), "USERS", "LASTCALL.FD", "/IN"}, {}};
+    timed_run(b.logon);  // creates the record once, so that every later run writes in place
+    b.logoff = b.logoff_in(small, 2);
+
+    std::printf("TALVIKC benchmark: %d alternating pairs per ratio, %s\n\n", b.pairs, b.talvikc.c_str());
+    wall_times(b);
+    system_calls_and_instructions(b);
+    std::printf("\n");
+    growth(b);
+    std::printf("\n");
+    peak_memory(b);
+    std::printf("\n");
+    dos_program(b);
+    fs::remove_all(b.root);
     return 0;
 }

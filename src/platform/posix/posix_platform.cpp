@@ -64,17 +64,13 @@ constexpr OpenMode kReadWrite{O_RDWR, host::Access::ReadWrite};
 constexpr OpenMode kWriteOnly{O_WRONLY, host::Access::Write};
 constexpr OpenMode kReadOnly{O_RDONLY, host::Access::Read};
 
-// One attempt to open an existing file in `mode`. Gives the descriptor, or
-// -1 with the errno value in `error`.
-int try_open(const posix::HostName& host, const OpenMode& mode, int& error)
+// One attempt to open an existing file in `mode`: the descriptor, or the
+// errno value negated.
+int try_open(const posix::HostName& host, const OpenMode& mode)
 {
-    if ((mode.flags & O_ACCMODE) != O_RDONLY && is_read_only(host.info)) {
-        error = EACCES;
-        return -1;
-    }
+    if ((mode.flags & O_ACCMODE) != O_RDONLY && is_read_only(host.info)) return -EACCES;
     const int descriptor = open(host.path, mode.flags | O_CLOEXEC);
-    if (descriptor < 0) error = errno;
-    return descriptor;
+    return descriptor >= 0 ? descriptor : -errno;
 }
 
 // ---------------------------------------------------------------------------
@@ -143,31 +139,30 @@ Handle open_host_file(std::string_view name, FileKind kind, Access& granted)
     const bool exists = posix::find_in_directory(dir, host);
     if (exists && S_ISDIR(host.info.st_mode)) fail(Failure::PathFileAccessError);
 
-    int error = EACCES;
-    int descriptor = -1;
+    int descriptor = -EACCES;
     const OpenMode* chosen = &kReadOnly;
     if (kind == FileKind::TextOutput) {
         // Always a new file: a name that exists, or a link planted there,
         // is refused rather than followed.
         chosen = &kWriteOnly;
         descriptor = open(host.path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (descriptor < 0) error = errno;
+        if (descriptor < 0) descriptor = -errno;
     } else if (!exists) {
         if (kind == FileKind::TextInput) fail(Failure::FileNotFound);
         chosen = kind == FileKind::RecordsRead ? &kReadOnly : &kReadWrite;
         descriptor = open(host.path, chosen->flags | O_CREAT | O_CLOEXEC, 0666);
-        if (descriptor < 0) error = errno;
+        if (descriptor < 0) descriptor = -errno;
     } else if (kind == FileKind::Binary) {
         for (const OpenMode* attempt : {&kReadWrite, &kWriteOnly, &kReadOnly}) {
             chosen = attempt;
-            descriptor = try_open(host, *attempt, error);
+            descriptor = try_open(host, *attempt);
             if (descriptor >= 0) break;
         }
     } else {
         chosen = kind == FileKind::RecordsReadWrite ? &kReadWrite : &kReadOnly;
-        descriptor = try_open(host, *chosen, error);
+        descriptor = try_open(host, *chosen);
     }
-    if (descriptor < 0) fail(failure_from_errno(error));
+    if (descriptor < 0) fail(failure_from_errno(-descriptor));
     granted = chosen->granted;
     return descriptor;
 }
