@@ -57,6 +57,22 @@ function(talvikc_dos_objects out_var)
   set(${out_var} ${objects} PARENT_SCOPE)
 endfunction()
 
+# Links one DOS program, build/NAME, from the shared objects and the given
+# INT 21h gate's object.
+function(talvikc_dos_program name gate_object)
+  set(output "${CMAKE_BINARY_DIR}/${name}")
+  set(linker_script "${CMAKE_SOURCE_DIR}/src/platform/dos/link.ld")
+  add_custom_command(
+    OUTPUT "${output}"
+    COMMAND ${CMAKE_CXX_COMPILER} ${TALVIKC_DOS_FLAGS} -flto -nostdlib
+            -Wl,-m,elf_i386 -Wl,--gc-sections -T "${linker_script}"
+            -Wl,-Map,${CMAKE_BINARY_DIR}/dos/${name}.map -o "${output}"
+            ${TALVIKC_DOS_PLAIN_OBJECTS} ${TALVIKC_DOS_LTO_OBJECTS} ${gate_object}
+    DEPENDS ${TALVIKC_DOS_PLAIN_OBJECTS} ${TALVIKC_DOS_LTO_OBJECTS} ${gate_object} "${linker_script}"
+    COMMENT "DOS: linking ${name}"
+    VERBATIM)
+endfunction()
+
 if(TALVIKC_DOS_AVAILABLE)
   # The program's own code is optimised across files at link time; the
   # start-up code and the memory functions stay ordinary objects, since
@@ -67,16 +83,8 @@ if(TALVIKC_DOS_AVAILABLE)
     EXTRA -flto)
   talvikc_dos_objects(TALVIKC_DOS_PLAIN_OBJECTS
     SOURCES src/platform/dos/startup.S src/platform/dos/runtime.cpp)
+  talvikc_dos_objects(TALVIKC_DOS_GATE SOURCES src/platform/dos/dos_gate.cpp EXTRA -flto)
   set(TALVIKC_DOS_EXE "${CMAKE_BINARY_DIR}/TALVIKC.EXE")
-  set(linker_script "${CMAKE_SOURCE_DIR}/src/platform/dos/link.ld")
-  add_custom_command(
-    OUTPUT "${TALVIKC_DOS_EXE}"
-    COMMAND ${CMAKE_CXX_COMPILER} ${TALVIKC_DOS_FLAGS} -flto -nostdlib
-            -Wl,-m,elf_i386 -Wl,--gc-sections -T "${linker_script}"
-            -Wl,-Map,${CMAKE_BINARY_DIR}/dos/TALVIKC.map -o "${TALVIKC_DOS_EXE}"
-            ${TALVIKC_DOS_PLAIN_OBJECTS} ${TALVIKC_DOS_LTO_OBJECTS}
-    DEPENDS ${TALVIKC_DOS_PLAIN_OBJECTS} ${TALVIKC_DOS_LTO_OBJECTS} "${linker_script}"
-    COMMENT "DOS: linking TALVIKC.EXE"
-    VERBATIM)
+  talvikc_dos_program(TALVIKC.EXE "${TALVIKC_DOS_GATE}")
   add_custom_target(talvikc_dos ALL DEPENDS "${TALVIKC_DOS_EXE}")
 endif()

@@ -14,9 +14,11 @@ void update_last_caller_file(std::string_view lastcall_path, const Caller& calle
     log_line({" - Opening ", lastcall_path, "LASTCALL.FD"});
     const int number = platform::free_file_number();
     platform::open_file(lastcall_path, number, platform::FileKind::Binary);
-    LastCallerRecord first, second;
-    platform::read_next(number, first);
-    platform::read_next(number, second);
+    // Only the second record is read and written back: the first is the
+    // mailer's own, which it may update meanwhile. Where the file is
+    // shorter, it grows to hold the second record, with zeros before it.
+    LastCallerRecord second;
+    platform::read_record(number, kSecondRecordPosition, second);
 
     log_line(" - Assigning variables");
     const platform::ClockReading logoff = platform::read_clock();
@@ -29,8 +31,7 @@ void update_last_caller_file(std::string_view lastcall_path, const Caller& calle
     fill_last_caller_record(second, caller, minutes_online, system_time);
 
     log_line({" - Writing info to ", lastcall_path, "LASTCALL.FD"});
-    platform::write_record(number, 1, first);
-    platform::write_next(number, second);
+    platform::write_record(number, kSecondRecordPosition, second);
     platform::close_file(number);
     log_line({" - ", lastcall_path, "LASTCALL.FD closed"});
 }

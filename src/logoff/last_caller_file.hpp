@@ -9,9 +9,9 @@
 
 namespace talvikc {
 
-// Rewrites the first two records of the last-caller file: the first as it
-// was read, the second with the caller, the minutes online since
-// `logon_minute` and the time. Bytes from 168 on stay as they were.
+// Fills the second record of the last-caller file with the caller, the
+// minutes online since `logon_minute` and the time. Every other byte stays
+// as it was; a file shorter than two records grows to 168 bytes.
 void update_last_caller_file(std::string_view lastcall_path, const Caller& caller, std::int16_t logon_minute);
 
 }  // namespace talvikc

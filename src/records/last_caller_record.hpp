@@ -15,6 +15,10 @@ namespace talvikc {
 inline constexpr std::size_t kLastCallerRecordSize = 84;
 using LastCallerRecord = std::array<std::uint8_t, kLastCallerRecordSize>;
 
+// Where the second record starts, as a position of the file's bytes
+// counted from 1.
+inline constexpr std::int32_t kSecondRecordPosition = kLastCallerRecordSize + 1;
+
 // Field offsets of a record. Bytes 78 and 79 belong to FrontDoor and are
 // written back as they were read.
 inline constexpr std::size_t kCallerNameLength = 0, kCallerName = 1, kCallerNameWidth = 30;

@@ -23,7 +23,7 @@ namespace {
 
 using dos::int21;
 using dos::offset_of;
-using dos::Registers;
+using dos::regs;
 
 constexpr std::uint16_t kStdin = 0, kStdout = 1;
 
@@ -41,20 +41,26 @@ Failure failure_from_dos(std::uint16_t error)
     }
 }
 
-// An INT 21h call whose failure ends the run with the DOS error's text.
-void int21_or_fail(Registers& r)
+// The call set up in `regs`; its failure ends the run with the DOS error's
+// text.
+void int21_or_fail()
 {
-    if (int21(r)) fail(failure_from_dos(r.ax));
+    if (int21()) fail(failure_from_dos(regs.ax));
+}
+
+// Sets the registers of a handle call: function and subfunction, handle,
+// CX and DX.
+void set(std::uint16_t ax, std::uint16_t bx, std::uint16_t cx = 0, std::uint16_t dx = 0)
+{
+    regs = {ax, bx, cx, dx};
 }
 
 // Whether a handle is the console device for input (bit 0) or output (bit 1).
 bool is_console(std::uint16_t handle, std::uint16_t bit)
 {
-    Registers r;
-    r.ax = 0x4400;
-    r.bx = handle;
-    if (int21(r)) return false;
-    return (r.dx & 0x80) != 0 && (r.dx & bit) != 0;
+    set(0x4400, handle);
+    if (int21()) return false;
+    return (regs.dx & 0x80) != 0 && (regs.dx & bit) != 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -83,11 +89,9 @@ DosName dos_name(std::string_view name)
 void check_drive(std::string_view name)
 {
     if (name.size() < 2 || name[1] != ':') return;
-    Registers r;
-    r.ax = 0x3600;
-    r.dx = static_cast<std::uint8_t>((name[0] | 0x20) - 'a' + 1);
-    int21(r);
-    if (r.ax == 0xFFFF) fail(Failure::DeviceUnavailable);
+    set(0x3600, 0, 0, static_cast<std::uint8_t>((name[0] | 0x20) - 'a' + 1));
+    int21();
+    if (regs.ax == 0xFFFF) fail(Failure::DeviceUnavailable);
 }
 
 // The disk transfer area for directory searches, so that DOS does not
@@ -108,21 +112,14 @@ constexpr std::uint8_t kNotAFile = 0x16;  // hidden, system, directory
 // Gives 0 on a match, else the DOS error.
 std::uint16_t find_file(const DosName* pattern)
 {
-    Registers r;
-    r.ax = 0x1A00;
-    r.dx = offset_of(&find_data);
-    int21(r);
+    set(0x1A00, 0, 0, offset_of(&find_data));
+    int21();
     do {
-        r = Registers{};
-        if (pattern) {
-            r.ax = 0x4E00;
-            r.cx = 0;  // normal files; read-only and archive ones match anyway
-            r.dx = offset_of(pattern->text);
-            pattern = nullptr;
-        } else {
-            r.ax = 0x4F00;
-        }
-        if (int21(r)) return r.ax;
+        // CX: normal files; read-only and archive ones match anyway.
+        if (pattern) set(0x4E00, 0, 0, offset_of(pattern->text));
+        else set(0x4F00, 0);
+        pattern = nullptr;
+        if (int21()) return regs.ax;
     } while (find_data.attribute & kNotAFile);  // a DOS that matched more than asked
     return 0;
 }
@@ -145,63 +142,36 @@ bool not_found(std::uint16_t error) { return error == 0x02 || error == 0x03 || e
 // Files
 
 // Moves to `offset` of the file; true when DOS refused (AX: the error).
-bool seek(host::Handle handle, std::uint32_t offset, Registers& r)
+bool seek(host::Handle handle, std::uint32_t offset)
 {
-    r.ax = 0x4200;
-    r.bx = static_cast<std::uint16_t>(handle);
-    r.cx = static_cast<std::uint16_t>(offset >> 16);
-    r.dx = static_cast<std::uint16_t>(offset);
-    return int21(r);
+    set(0x4200, static_cast<std::uint16_t>(handle), static_cast<std::uint16_t>(offset >> 16),
+        static_cast<std::uint16_t>(offset));
+    return int21();
 }
 
 void seek_to(host::Handle handle, std::uint32_t offset)
 {
-    Registers r;
-    if (seek(handle, offset, r)) fail(failure_from_dos(r.ax));
-}
-
-// Closes the handle; true when DOS refused (AX: the error).
-bool close_handle(host::Handle handle, Registers& r)
-{
-    r.ax = 0x3E00;
-    r.bx = static_cast<std::uint16_t>(handle);
-    return int21(r);
+    if (seek(handle, offset)) fail(failure_from_dos(regs.ax));
 }
 
 // Writes at the current position; a write of 0 bytes cuts the file there.
-// Gives how many bytes DOS took, or the DOS error with carry set.
-bool write_handle(std::uint16_t handle, const void* bytes, std::uint16_t size, Registers& r)
+// True when DOS refused; else AX is how many bytes it took.
+bool write_handle(host::Handle handle, const void* bytes, std::uint16_t size)
 {
-    r.ax = 0x4000;
-    r.bx = handle;
-    r.cx = size;
-    r.dx = offset_of(bytes);
-    return int21(r);
+    set(0x4000, static_cast<std::uint16_t>(handle), size, offset_of(bytes));
+    return int21();
 }
 
 // Open modes: access in bits 0-2, sharing in bits 4-6.
 constexpr std::uint8_t kRead = 0x00, kWrite = 0x01, kReadWrite = 0x02, kDenyNone = 0x40;
 
-// A call that opens or creates the file `name` and gives a handle; gives 0
-// and the handle, or the DOS error.
-std::uint16_t handle_call(Registers r, const DosName& name, std::uint16_t& handle)
+// Opens or creates the file `name` with function and mode `ax` (3Dh and the
+// mode: open; 3Ch: create, emptying an existing file; 5Bh: create new).
+// Gives 0 with the handle in AX, or the DOS error.
+std::uint16_t handle_call(std::uint16_t ax, const DosName& name)
 {
-    r.dx = offset_of(name.text);
-    if (int21(r)) return r.ax;
-    handle = r.ax;
-    return 0;
-}
-
-// One open attempt with the access and sharing bits of `mode`.
-std::uint16_t try_open(const DosName& name, std::uint8_t mode, std::uint16_t& handle)
-{
-    return handle_call({static_cast<std::uint16_t>(0x3D00 | mode)}, name, handle);
-}
-
-// Creates a normal file: function 3Ch empties an existing one, 5Bh refuses it.
-std::uint16_t try_create(const DosName& name, std::uint8_t function, std::uint16_t& handle)
-{
-    return handle_call({static_cast<std::uint16_t>(function << 8)}, name, handle);
+    set(ax, 0, 0, offset_of(name.text));
+    return int21() ? regs.ax : 0;
 }
 
 bool refused(std::uint16_t error) { return error == 0x05 || error == 0x0C || error == 0x20; }
@@ -213,10 +183,9 @@ char tail_buffer[127];
 // Standard output through DOS handle 1, so that it can be redirected.
 void console_write(std::string_view text)
 {
-    Registers r;
     // A write of 0 bytes would cut a redirected file; a console that
     // refuses leaves nobody to tell.
-    if (!text.empty()) write_handle(kStdout, text.data(), static_cast<std::uint16_t>(text.size()), r);
+    if (!text.empty()) write_handle(kStdout, text.data(), static_cast<std::uint16_t>(text.size()));
 }
 
 const std::string_view kConsoleLineEnd = "\r\n";
@@ -230,29 +199,29 @@ Handle open_host_file(std::string_view name, FileKind kind, Access& granted)
 {
     check_drive(name);
     const DosName dos = dos_name(name);
-    std::uint16_t handle = 0, error = 0;
+    std::uint16_t error = 0;
     // Access and sharing asked for by each kind, in FileKind's order.
     static constexpr std::uint8_t kModes[] = {kRead, kWrite, kReadWrite, kRead | kDenyNone,
                                               kReadWrite | kDenyNone};
     std::uint8_t mode = kModes[static_cast<int>(kind)];
     if (kind == FileKind::TextOutput) {
-        error = try_create(dos, 0x5B, handle);
+        error = handle_call(0x5B00, dos);
     } else {
-        error = try_open(dos, mode, handle);
+        error = handle_call(0x3D00 | mode, dos);
         // Binary: read and write, else write alone, else read alone.
         while (kind == FileKind::Binary && refused(error) && mode != kRead) {
             mode = mode == kReadWrite ? kWrite : kRead;
-            error = try_open(dos, mode, handle);
+            error = handle_call(0x3D00 | mode, dos);
         }
         if (error == 0x02 && kind != FileKind::TextInput) {
             mode = kReadWrite;  // a created file is open for both
-            error = try_create(dos, 0x3C, handle);
+            error = handle_call(0x3C00, dos);
         }
     }
     if (error != 0) fail(failure_from_dos(error));
     // Access bits 0, 1, 2 (read, write, both) become Access 1, 2, 3.
     granted = static_cast<Access>((mode & 0x07) + 1);
-    return handle;
+    return regs.ax;
 }
 
 std::uint32_t read_host_file(Handle handle, std::uint32_t offset, std::span<std::uint8_t> bytes)
@@ -261,14 +230,11 @@ std::uint32_t read_host_file(Handle handle, std::uint32_t offset, std::span<std:
     std::uint16_t done = 0;
     const auto size = static_cast<std::uint16_t>(bytes.size());
     while (done < size) {
-        Registers r;
-        r.ax = 0x3F00;
-        r.bx = static_cast<std::uint16_t>(handle);
-        r.cx = static_cast<std::uint16_t>(size - done);
-        r.dx = offset_of(bytes.data() + done);
-        int21_or_fail(r);
-        if (r.ax == 0) break;
-        done = static_cast<std::uint16_t>(done + r.ax);
+        set(0x3F00, static_cast<std::uint16_t>(handle), static_cast<std::uint16_t>(size - done),
+            offset_of(bytes.data() + done));
+        int21_or_fail();
+        if (regs.ax == 0) break;
+        done = static_cast<std::uint16_t>(done + regs.ax);
     }
     return done;
 }
@@ -277,35 +243,32 @@ void write_host_file(Handle handle, std::uint32_t offset, std::span<const std::u
 {
     if (bytes.empty()) return;  // DOS would take a write of 0 bytes as "cut here"
     seek_to(handle, offset);
-    Registers r;
     const auto size = static_cast<std::uint16_t>(bytes.size());
-    if (write_handle(static_cast<std::uint16_t>(handle), bytes.data(), size, r)) fail(failure_from_dos(r.ax));
-    if (r.ax < size) fail(Failure::DiskFull);
+    if (write_handle(handle, bytes.data(), size)) fail(failure_from_dos(regs.ax));
+    if (regs.ax < size) fail(Failure::DiskFull);
 }
 
 std::uint32_t host_file_length(Handle handle)
 {
-    Registers r;
-    r.ax = 0x4202;  // to the end, which gives the length
-    r.bx = static_cast<std::uint16_t>(handle);
-    int21_or_fail(r);
-    return static_cast<std::uint32_t>(r.dx) << 16 | r.ax;
+    set(0x4202, static_cast<std::uint16_t>(handle));  // to the end, which gives the length
+    int21_or_fail();
+    return static_cast<std::uint32_t>(regs.dx) << 16 | regs.ax;
 }
 
 void close_host_file(Handle handle)
 {
-    Registers r;
-    if (close_handle(handle, r)) fail(failure_from_dos(r.ax));
+    set(0x3E00, static_cast<std::uint16_t>(handle));
+    int21_or_fail();
 }
 
 void abandon_host_file(Handle handle, std::uint32_t keep, std::uint32_t offset, std::span<const std::uint8_t> put_back)
 {
-    Registers r;
-    if (!put_back.empty() && !seek(handle, offset, r))
-        write_handle(static_cast<std::uint16_t>(handle), put_back.data(), static_cast<std::uint16_t>(put_back.size()), r);
+    if (!put_back.empty() && !seek(handle, offset))
+        write_handle(handle, put_back.data(), static_cast<std::uint16_t>(put_back.size()));
     // A write of 0 bytes cuts the file at the current position.
-    if (keep != kKeepWhole && !seek(handle, keep, r)) write_handle(static_cast<std::uint16_t>(handle), nullptr, 0, r);
-    close_handle(handle, r);
+    if (keep != kKeepWhole && !seek(handle, keep)) write_handle(handle, nullptr, 0);
+    set(0x3E00, static_cast<std::uint16_t>(handle));
+    int21();
 }
 
 std::uint32_t report_location(std::uintptr_t caller)
@@ -317,20 +280,18 @@ bool console_is_interactive() { return is_console(kStdin, 1) && is_console(kStdo
 
 void wait_for_key()
 {
-    Registers r;
-    r.ax = 0x0C08;  // empty the keyboard buffer, then read a key without echo
-    int21(r);
-    if ((r.ax & 0xFF) == 0) {  // an extended key: its scan code follows
-        r.ax = 0x0800;
-        int21(r);
+    set(0x0C08, 0);  // empty the keyboard buffer, then read a key without echo
+    int21();
+    if ((regs.ax & 0xFF) == 0) {  // an extended key: its scan code follows
+        set(0x0800, 0);
+        int21();
     }
 }
 
 void exit_program(std::uint8_t code)
 {
-    Registers r;
-    r.ax = static_cast<std::uint16_t>(0x4C00 | code);
-    int21(r);
+    set(static_cast<std::uint16_t>(0x4C00 | code), 0);
+    int21();
     __builtin_unreachable();
 }
 
@@ -340,10 +301,8 @@ namespace dos {
 void start()
 {
     // DOS puts the old handler back when the program ends.
-    Registers r;
-    r.ax = 0x2524;
-    r.dx = offset_of(reinterpret_cast<const void*>(&dos_critical_error_handler));
-    int21(r);
+    set(0x2524, 0, 0, offset_of(reinterpret_cast<const void*>(&dos_critical_error_handler)));
+    int21();
 }
 }  // namespace dos
 
@@ -391,10 +350,8 @@ void delete_file(std::string_view name)
         std::uint16_t length = directory_length;
         while (*found && length < 127) target.text[length++] = *found++;
         target.text[length] = '\0';
-        Registers r;
-        r.ax = 0x4100;
-        r.dx = offset_of(target.text);
-        int21_or_fail(r);  // 05: a read-only file
+        set(0x4100, 0, 0, offset_of(target.text));
+        int21_or_fail();  // 05: a read-only file
         error = find_file(nullptr);
     } while (error == 0);
 }
@@ -403,15 +360,17 @@ ClockReading read_clock()
 {
     // Date and time are two calls; read the date again so that a reading
     // across midnight does not join one day's date to the next day's time.
-    Registers date{0x2A00}, time, again;
-    int21(date);
+    set(0x2A00, 0);
+    int21();
+    dos::Registers date = regs, time;
     for (;;) {
-        time = {0x2C00};
-        int21(time);
-        again = {0x2A00};
-        int21(again);
-        if (again.cx == date.cx && again.dx == date.dx) break;
-        date = again;
+        set(0x2C00, 0);
+        int21();
+        time = regs;
+        set(0x2A00, 0);
+        int21();
+        if (regs.cx == date.cx && regs.dx == date.dx) break;
+        date = regs;
     }
     return make_clock_reading({date.cx, date.dx >> 8, date.dx & 0xFF, time.cx >> 8, time.cx & 0xFF,
                                time.dx >> 8, time.dx & 0xFF});
@@ -419,23 +378,17 @@ ClockReading read_clock()
 
 void clear_screen()
 {
-    Registers mode;
-    mode.ax = 0x0F00;  // AH = columns, BH = page
-    dos::int10(mode);
-    const std::uint8_t columns = static_cast<std::uint8_t>(mode.ax >> 8);
-    std::uint8_t last_row = dos::bios_data_byte(0x84);  // rows - 1 on EGA and later
+    set(0x0F00, 0);  // AH = columns, BH = page
+    dos::int10();
+    const std::uint8_t columns = static_cast<std::uint8_t>(regs.ax >> 8);
+    const std::uint16_t page = regs.bx & 0xFF00;
+    std::uint8_t last_row = dos::far_byte(0x40, 0x84);  // rows - 1 on EGA and later (BIOS data)
     if (last_row == 0) last_row = 24;
-    Registers scroll;
-    scroll.ax = 0x0600;  // scroll the whole window away
-    scroll.bx = 0x0700;  // grey on black
-    scroll.cx = 0;
-    scroll.dx = static_cast<std::uint16_t>(last_row << 8 | (columns - 1));
-    dos::int10(scroll);
-    Registers cursor;
-    cursor.ax = 0x0200;
-    cursor.bx = static_cast<std::uint16_t>(mode.bx & 0xFF00);
-    cursor.dx = 0;
-    dos::int10(cursor);
+    // Scroll the whole window away, grey on black; then the cursor home.
+    set(0x0600, 0x0700, 0, static_cast<std::uint16_t>(last_row << 8 | (columns - 1)));
+    dos::int10();
+    set(0x0200, page);
+    dos::int10();
     console_at_line_start();
 }
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/posix/system_calls.hpp"
 #include "platform/shared/host.hpp"
 
 namespace talvikc::platform::posix {
@@ -29,67 +30,290 @@ bool has_drive_letter(std::string_view name)
     return name.size() >= 2 && name[1] == ':' && lower(name[0]) >= 'a' && lower(name[0]) <= 'z';
 }
 
-// Appends `component` to the path held in buffer[0..length). False when the
-// result would not fit PATH_MAX.
-bool append_component(char* buffer, std::size_t& length, std::string_view component)
+bool has_upper_case(std::string_view text)
 {
-    const bool needs_slash = length > 0 && buffer[length - 1] != '/';
-    if (length + needs_slash + component.size() + 1 > PATH_MAX) return false;
-    if (needs_slash) buffer[length++] = '/';
-    std::memcpy(buffer + length, component.data(), component.size());
-    length += component.size();
-    buffer[length] = '\0';
-    return true;
+    for (const char c : text)
+        if (c >= 'A' && c <= 'Z') return true;
+    return false;
 }
 
-// Scans directory `dir` (a NUL-terminated host path, empty for the current
-// one) for an entry equal to `component` but for case; the first in byte
-// order wins. False when there is none.
+// A component as DOS reads it: a trailing dot ends a name with an empty
+// extension, so USERS. names USERS. "." and ".." stay what they are.
+std::string_view dos_component(std::string_view component)
+{
+    if (component.size() > 1 && component.back() == '.' && component != "..") component.remove_suffix(1);
+    return component;
+}
+
+// The components of a name, in order, each by dos_component; repeated
+// separators give no empty components.
+class Components {
+public:
+    explicit Components(std::string_view text) : text_(text) {}
+    bool next(std::string_view& component)
+    {
+        while (at_ < text_.size() && is_separator(text_[at_])) ++at_;
+        if (at_ == text_.size()) return false;
+        std::size_t end = at_;
+        while (end < text_.size() && !is_separator(text_[end])) ++end;
+        component = dos_component(text_.substr(at_, end - at_));
+        at_ = end;
+        return true;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
+// A host path being built in a PATH_MAX buffer.
+class PathBuffer {
+public:
+    explicit PathBuffer(char* buffer) : buffer_(buffer) { buffer_[0] = '\0'; }
+    std::size_t length() const { return length_; }
+    const char* c_str() const { return buffer_; }
+    // "." while nothing is in it: the current directory.
+    const char* directory() const { return length_ == 0 ? "." : buffer_; }
+    void root()
+    {
+        buffer_[0] = '/';
+        buffer_[1] = '\0';
+        length_ = 1;
+    }
+    // Appends one component, in lower case if asked; BadFileName when the
+    // path would not fit the host's limit.
+    void append(std::string_view component, bool lower_case = false)
+    {
+        const bool needs_slash = length_ > 0 && buffer_[length_ - 1] != '/';
+        if (length_ + needs_slash + component.size() + 1 > PATH_MAX) fail(Failure::BadFileName);
+        if (needs_slash) buffer_[length_++] = '/';
+        for (const char c : component) buffer_[length_++] = lower_case ? lower(c) : c;
+        buffer_[length_] = '\0';
+    }
+    void cut(std::size_t length)
+    {
+        length_ = length;
+        buffer_[length_] = '\0';
+    }
+
+private:
+    char* buffer_;
+    std::size_t length_ = 0;
+};
+
+// stat() for a lookup: true when the entry is there; false when it or a
+// directory on the way is not; any other refusal ends the run.
+bool stat_if_there(const char* path, struct stat& info)
+{
+    if (sys_stat(path, &info) == 0) return true;
+    if (errno == ENOENT || errno == ENOTDIR) return false;
+    fail(failure_from_errno(errno));
+}
+
+// Scans the directory `dir` for an entry equal to `component` but for
+// case; the first in byte order wins. False when there is none.
 bool find_case_variant(const char* dir, std::string_view component, char (&found)[NAME_MAX + 1])
 {
-    DIR* stream = opendir(*dir ? dir : ".");
+    DIR* stream = sys_opendir(dir);
     if (stream == nullptr) {
         if (errno == ENOENT || errno == ENOTDIR) return false;
         fail(failure_from_errno(errno));
     }
     bool any = false;
-    while (const dirent* entry = readdir(stream)) {
+    while (const dirent* entry = sys_readdir(stream)) {
         if (!equal_but_for_case(entry->d_name, component)) continue;
         if (!any || std::strcmp(entry->d_name, found) < 0) {
             std::strcpy(found, entry->d_name);
             any = true;
         }
     }
-    closedir(stream);
+    // A read that failed is no end of the directory: the entry may be there.
+    const int error = errno;
+    sys_closedir(stream);
+    if (error != 0) fail(failure_from_errno(error));
     return any;
 }
 
-// Resolves one component below the path in buffer[0..length): the exact
-// spelling first, then a case variant. True with the longer path in the
-// buffer and its stat in `info`; false, with the buffer unchanged, when
-// there is no such entry.
-bool resolve_component(char* buffer, std::size_t& length, std::string_view component, struct stat& info)
+// Which spelling of a component found its entry.
+enum class Match : std::uint8_t { None, AsGiven, LowerCase, Scanned };
+
+// Which spellings of a component a lookup still has to try.
+struct Tries {
+    bool as_given = true;
+    bool lower_case = true;
+};
+
+// Resolves one component below `path`: as given, in lower case, then by a
+// scan. On a match the path is longer and `info` is the entry's stat; on
+// None the path is unchanged: the directory has no such entry.
+Match resolve_component(PathBuffer& path, std::string_view component, struct stat& info, Tries tries)
 {
-    const std::size_t parent_length = length;
-    if (!append_component(buffer, length, component)) fail(Failure::BadFileName);
-    if (stat(buffer, &info) == 0) return true;
-    int error = errno;
-    if (error == ENOENT) {
-        buffer[parent_length] = '\0';
-        char variant[NAME_MAX + 1];
-        length = parent_length;
-        if (!find_case_variant(buffer, component, variant)) return false;
-        append_component(buffer, length, variant);  // same length: fits
-        if (stat(buffer, &info) == 0) return true;
-        error = errno;
+    const std::size_t parent = path.length();
+    if (tries.as_given) {
+        path.append(component);
+        if (stat_if_there(path.c_str(), info)) return Match::AsGiven;
+        path.cut(parent);
     }
-    length = parent_length;
-    buffer[length] = '\0';
-    if (error == ENOENT || error == ENOTDIR) return false;
-    fail(failure_from_errno(error));
+    if (tries.lower_case && has_upper_case(component)) {
+        path.append(component, true);
+        if (stat_if_there(path.c_str(), info)) return Match::LowerCase;
+        path.cut(parent);
+    }
+    char variant[NAME_MAX + 1];
+    if (!find_case_variant(path.directory(), component, variant)) return Match::None;
+    path.append(variant);
+    if (stat_if_there(path.c_str(), info)) return Match::Scanned;
+    path.cut(parent);
+    return Match::None;
 }
 
+// Resolves the directory components of a name into `path`. False when one
+// is missing or is no directory. `whole` tells which whole-name spellings
+// the path so far agrees with: a last component tried in such a spelling
+// would repeat a stat already made.
+bool resolve_directories(std::string_view directories, bool absolute, PathBuffer& path, Tries& whole)
+{
+    if (absolute) path.root();
+    Components components(directories);
+    for (std::string_view component; components.next(component);) {
+        struct stat info;
+        const Match match = resolve_component(path, component, info, {});
+        if (match == Match::None || !S_ISDIR(info.st_mode)) return false;
+        whole.as_given = whole.as_given && match == Match::AsGiven;
+        whole.lower_case = whole.lower_case && (match == Match::LowerCase ||
+                                                (match == Match::AsGiven && !has_upper_case(component)));
+    }
+    return true;
+}
+
+// The whole name as one host path: separators as '/', each component by
+// the trailing-dot rule, in lower case if asked.
+void whole_spelling(std::string_view name, bool lower_case, PathBuffer& path)
+{
+    if (!name.empty() && is_separator(name[0])) path.root();
+    Components components(name);
+    for (std::string_view component; components.next(component);) path.append(component, lower_case);
+}
+
+std::size_t last_start(std::string_view name)
+{
+    std::size_t start = name.size();
+    while (start > 0 && !is_separator(name[start - 1])) --start;
+    return start;
+}
+
+void resolve(std::string_view name, HostName& out)
+{
+    // 1 and 2: the whole name by one stat, as given and in lower case.
+    PathBuffer path(out.path);
+    whole_spelling(name, false, path);
+    if (stat_if_there(out.path, out.info)) {
+        out.state = HostName::State::Found;
+        return;
+    }
+    if (has_upper_case(name)) {
+        PathBuffer lowered(out.path);
+        whole_spelling(name, true, lowered);
+        if (stat_if_there(out.path, out.info)) {
+            out.state = HostName::State::Found;
+            return;
+        }
+    }
+    // 3: component by component, without the spellings already tried.
+    const std::size_t start = last_start(name);
+    PathBuffer walk(out.path);
+    Tries whole;
+    if (!resolve_directories(name.substr(0, start), !name.empty() && is_separator(name[0]), walk, whole)) {
+        out.state = HostName::State::NoPath;
+        return;
+    }
+    const std::string_view last = dos_component(name.substr(start));
+    if (resolve_component(walk, last, out.info, {!whole.as_given, !whole.lower_case}) != Match::None) {
+        out.state = HostName::State::Found;
+        return;
+    }
+    walk.append(last);
+    out.state = HostName::State::Missing;
+}
+
+// The names resolved in this run, with what they resolved to.
+struct Remembered {
+    char name[256];
+    std::size_t length;
+    bool used;
+    HostName host;
+};
+Remembered remembered[8];
+std::size_t next_to_replace = 0;
+
 }  // namespace
+
+const HostName& find_host_name(std::string_view name)
+{
+    if (has_drive_letter(name)) fail(Failure::DeviceUnavailable);
+    const std::string_view last = dos_component(name.substr(last_start(name)));
+    if (last.empty() || has_wildcard(last)) fail(Failure::BadFileName);
+    for (const Remembered& r : remembered)
+        if (r.used && std::string_view(r.name, r.length) == name) return r.host;
+    Remembered& slot = remembered[next_to_replace];
+    next_to_replace = (next_to_replace + 1) % std::size(remembered);
+    slot.used = false;
+    resolve(name, slot.host);
+    if (name.size() <= sizeof slot.name) {  // a longer name is resolved each time
+        std::memcpy(slot.name, name.data(), name.size());
+        slot.length = name.size();
+        slot.used = true;
+    }
+    return slot.host;
+}
+
+void forget_host_names()
+{
+    for (Remembered& r : remembered) r.used = false;
+}
+
+bool find_host_directory(std::string_view name, HostDirectory& out)
+{
+    if (has_drive_letter(name)) fail(Failure::DeviceUnavailable);
+    const std::size_t start = last_start(name);
+    out.last = name.substr(start);
+    PathBuffer path(out.path);
+    Tries whole;
+    if (!resolve_directories(name.substr(0, start), !name.empty() && is_separator(name[0]), path, whole)) return false;
+    if (path.length() == 0) std::strcpy(out.path, ".");
+    return true;
+}
+
+void for_each_match(const HostDirectory& dir, MatchVisitor visit, void* context)
+{
+    DIR* stream = sys_opendir(dir.path);
+    if (stream == nullptr) {
+        if (errno == ENOENT || errno == ENOTDIR) return;  // gone since it was resolved: no match
+        fail(failure_from_errno(errno));
+    }
+    char entry_path[PATH_MAX];
+    PathBuffer path(entry_path);
+    path.append(dir.path);
+    const std::size_t dir_length = path.length();
+    const std::string_view pattern = dos_component(dir.last);
+    bool stopped = false;
+    while (const dirent* entry = sys_readdir(stream)) {
+        if (entry->d_name[0] == '.') continue;
+        if (!pattern.empty() && !wildcard_match(pattern, entry->d_name)) continue;
+        path.cut(dir_length);
+        path.append(entry->d_name);
+        struct stat info;
+        if (sys_stat(entry_path, &info) != 0 || !is_visible_file(entry->d_name, info)) continue;
+        if (!visit(entry_path, context)) {
+            stopped = true;
+            break;
+        }
+    }
+    // A read that failed is no end of the directory.
+    const int error = stopped ? 0 : errno;
+    sys_closedir(stream);
+    if (error != 0) fail(failure_from_errno(error));
+}
 
 Failure failure_from_errno(int error)
 {
@@ -133,70 +357,6 @@ bool wildcard_match(std::string_view pattern, std::string_view name)
         name.find('.') == std::string_view::npos)
         return wildcard_match(pattern.substr(0, pattern.size() - 2), name);
     return false;
-}
-
-bool find_host_directory(std::string_view name, HostDirectory& out)
-{
-    if (has_drive_letter(name)) fail(Failure::DeviceUnavailable);
-    std::size_t last_start = name.size();
-    while (last_start > 0 && !is_separator(name[last_start - 1])) --last_start;
-    out.last = name.substr(last_start);
-
-    std::size_t length = 0;
-    out.path[0] = '\0';
-    if (!name.empty() && is_separator(name[0])) {
-        out.path[length++] = '/';
-        out.path[length] = '\0';
-    }
-    std::size_t at = 0;
-    while (at < last_start) {
-        if (is_separator(name[at])) {
-            ++at;
-            continue;
-        }
-        std::size_t end = at;
-        while (end < last_start && !is_separator(name[end])) ++end;
-        struct stat info;
-        if (!resolve_component(out.path, length, name.substr(at, end - at), info) || !S_ISDIR(info.st_mode))
-            return false;
-        at = end;
-    }
-    if (length == 0) std::strcpy(out.path, ".");
-    return true;
-}
-
-bool find_in_directory(const HostDirectory& dir, HostName& out)
-{
-    if (dir.last.empty() || has_wildcard(dir.last)) fail(Failure::BadFileName);
-    // The current directory is searched as "." but named without it.
-    std::size_t length = std::strcmp(dir.path, ".") == 0 ? 0 : std::strlen(dir.path);
-    std::memcpy(out.path, dir.path, length);
-    out.path[length] = '\0';
-    if (resolve_component(out.path, length, dir.last, out.info)) return true;
-    append_component(out.path, length, dir.last);  // fitted in resolve_component
-    return false;
-}
-
-void for_each_match(const HostDirectory& dir, MatchVisitor visit, void* context)
-{
-    DIR* stream = opendir(dir.path);
-    if (stream == nullptr) {
-        if (errno == ENOENT || errno == ENOTDIR) return;  // gone since it was resolved: no match
-        fail(failure_from_errno(errno));
-    }
-    char entry_path[PATH_MAX];
-    const std::size_t dir_length = std::strlen(dir.path);
-    while (const dirent* entry = readdir(stream)) {
-        if (entry->d_name[0] == '.') continue;
-        if (!dir.last.empty() && !wildcard_match(dir.last, entry->d_name)) continue;
-        std::size_t length = dir_length;
-        std::memcpy(entry_path, dir.path, length + 1);
-        if (!append_component(entry_path, length, entry->d_name)) continue;
-        struct stat info;
-        if (stat(entry_path, &info) != 0 || !is_visible_file(entry->d_name, info)) continue;
-        if (!visit(entry_path, context)) break;
-    }
-    closedir(stream);
 }
 
 }  // namespace talvikc::platform::posix

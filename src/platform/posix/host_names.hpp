@@ -1,10 +1,17 @@
 // DOS-style names on a POSIX file system: '\' and '/' both separate
-// directories, a drive letter is refused, and since the command tail
-// arrives upper-cased every component is found without regard to case:
-// the exact spelling first, and only on a miss a scan of the directory.
+// directories, a drive letter is refused, a trailing dot ends a name with
+// an empty extension (USERS. is USERS), and since the command tail arrives
+// upper-cased every component is found without regard to case:
+//   1. the whole name as given, by one stat;
+//   2. the whole name in lower case, by one stat;
+//   3. only then component by component, each as given, in lower case, and
+//      last by a scan of its directory (the first match in byte order).
+// Each name is resolved at most once per run: what it resolved to is kept
+// until the program creates or deletes a file.
 //
-// A lookup that the host refuses ends the run through fail(); a name that
-// is simply not there is a result, not a failure.
+// A lookup that the host refuses (a directory that cannot be read, a path
+// too long) ends the run through fail(); a name that is simply not there
+// is a result, not a failure.
 #pragma once
 
 #include <sys/stat.h>
@@ -17,18 +24,43 @@
 
 namespace talvikc::platform::posix {
 
-// The directory part of a name, resolved on the host, and its last
-// component as given (possibly empty).
+// A name as found on the host. No initializers: the names a run resolves
+// are kept in static memory, which starts as zeros at no cost.
+struct HostName {
+    enum class State : std::uint8_t {
+        NoPath,   // a directory on the way is missing or is no directory
+        Found,    // path names an existing entry; info is its stat
+        Missing,  // the directory exists, the entry does not; path is where
+                  // it would be created, its last component as given
+    };
+    State state;
+    char path[PATH_MAX];
+    struct stat info;
+};
+
+// Resolves a whole name whose last component is not empty and holds no
+// wildcard (else BadFileName). The result stays valid until the next call.
+const HostName& find_host_name(std::string_view name);
+
+// The program made or removed a file: what was resolved may be out of date.
+void forget_host_names();
+
+// The directory part of a name, resolved, and its last component as given
+// (possibly empty, possibly a pattern).
 struct HostDirectory {
-    char path[PATH_MAX] = {};  // "." for the current directory
+    char path[PATH_MAX];  // "." for the current directory
     std::string_view last;
 };
 
-// A whole name as found on the host.
-struct HostName {
-    char path[PATH_MAX] = {};  // the entry found, or where it would be created, spelled as given
-    struct stat info = {};     // when found
-};
+// False when a directory on the way is missing or is no directory.
+bool find_host_directory(std::string_view name, HostDirectory& out);
+
+// Calls visit(entry_path, context) for every visible file of `dir` whose
+// name matches dir.last as a wildcard pattern (an empty one matches all),
+// stopping when visit returns false. A directory that cannot be read is
+// PathFileAccessError.
+using MatchVisitor = bool (*)(const char* entry_path, void* context);
+void for_each_match(const HostDirectory& dir, MatchVisitor visit, void* context);
 
 // Whether a directory entry counts as a file for the program: a regular
 // file (links followed) whose name does not begin with '.', which is how a
@@ -45,21 +77,6 @@ constexpr bool has_wildcard(std::string_view component)
 {
     return component.find_first_of("*?") != std::string_view::npos;
 }
-
-// Splits off the last component of `name` and resolves the directory part.
-// False when a directory on the way is missing or is no directory. A drive
-// letter is DeviceUnavailable, a path too long for the host BadFileName.
-bool find_host_directory(std::string_view name, HostDirectory& out);
-
-// Looks up the last component (not empty, no wildcard: else BadFileName)
-// in a directory that find_host_directory found. True when it exists.
-bool find_in_directory(const HostDirectory& dir, HostName& out);
-
-// Calls visit(entry_path, context) for every visible file of `dir` whose
-// name matches dir.last as a wildcard pattern (an empty one matches all),
-// stopping when visit returns false.
-using MatchVisitor = bool (*)(const char* entry_path, void* context);
-void for_each_match(const HostDirectory& dir, MatchVisitor visit, void* context);
 
 // Failure text for an errno value of a file operation.
 Failure failure_from_errno(int error);

@@ -20,6 +20,7 @@
 #include "platform/platform.hpp"
 #include "platform/posix/host_names.hpp"
 #include "platform/posix/posix_start.hpp"
+#include "platform/posix/system_calls.hpp"
 #include "platform/shared/clock_text.hpp"
 #include "platform/shared/command_tail_builder.hpp"
 #include "platform/shared/console.hpp"
@@ -31,6 +32,7 @@ namespace talvikc::platform {
 namespace {
 
 using posix::failure_from_errno;
+using namespace posix;  // the sys_ calls
 
 // ---------------------------------------------------------------------------
 // Console
@@ -42,8 +44,7 @@ void flush_console()
 {
     std::size_t done = 0;
     while (done < console_pending) {
-        const ssize_t n = write(STDOUT_FILENO, console_buffer + done, console_pending - done);
-        if (n < 0 && errno == EINTR) continue;
+        const ssize_t n = sys_write(STDOUT_FILENO, console_buffer + done, console_pending - done);
         if (n <= 0) break;  // nobody reads the console: nothing left to tell
         done += static_cast<std::size_t>(n);
     }
@@ -69,7 +70,7 @@ constexpr OpenMode kReadOnly{O_RDONLY, host::Access::Read};
 int try_open(const posix::HostName& host, const OpenMode& mode)
 {
     if ((mode.flags & O_ACCMODE) != O_RDONLY && is_read_only(host.info)) return -EACCES;
-    const int descriptor = open(host.path, mode.flags | O_CLOEXEC);
+    const int descriptor = sys_open(host.path, mode.flags | O_CLOEXEC);
     return descriptor >= 0 ? descriptor : -errno;
 }
 
@@ -92,8 +93,8 @@ bool stop_at_first(const char*, void* found)
 bool delete_one(const char* path, void* deleted)
 {
     struct stat info;
-    if (stat(path, &info) == 0 && is_read_only(info)) fail(Failure::PathFileAccessError);
-    if (unlink(path) != 0) fail(failure_from_errno(errno));
+    if (sys_stat(path, &info) == 0 && is_read_only(info)) fail(Failure::PathFileAccessError);
+    if (sys_unlink(path) != 0) fail(failure_from_errno(errno));
     ++*static_cast<int*>(deleted);
     return true;
 }
@@ -133,10 +134,9 @@ namespace host {
 
 Handle open_host_file(std::string_view name, FileKind kind, Access& granted)
 {
-    posix::HostDirectory dir;
-    if (!posix::find_host_directory(name, dir)) fail(Failure::PathNotFound);
-    posix::HostName host;
-    const bool exists = posix::find_in_directory(dir, host);
+    const posix::HostName& host = posix::find_host_name(name);
+    if (host.state == posix::HostName::State::NoPath) fail(Failure::PathNotFound);
+    const bool exists = host.state == posix::HostName::State::Found;
     if (exists && S_ISDIR(host.info.st_mode)) fail(Failure::PathFileAccessError);
 
     int descriptor = -EACCES;
@@ -145,12 +145,12 @@ Handle open_host_file(std::string_view name, FileKind kind, Access& granted)
         // Always a new file: a name that exists, or a link planted there,
         // is refused rather than followed.
         chosen = &kWriteOnly;
-        descriptor = open(host.path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        descriptor = sys_open(host.path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (descriptor < 0) descriptor = -errno;
     } else if (!exists) {
         if (kind == FileKind::TextInput) fail(Failure::FileNotFound);
         chosen = kind == FileKind::RecordsRead ? &kReadOnly : &kReadWrite;
-        descriptor = open(host.path, chosen->flags | O_CREAT | O_CLOEXEC, 0666);
+        descriptor = sys_open(host.path, chosen->flags | O_CREAT | O_CLOEXEC, 0666);
         if (descriptor < 0) descriptor = -errno;
     } else if (kind == FileKind::Binary) {
         for (const OpenMode* attempt : {&kReadWrite, &kWriteOnly, &kReadOnly}) {
@@ -163,6 +163,7 @@ Handle open_host_file(std::string_view name, FileKind kind, Access& granted)
         descriptor = try_open(host, *chosen);
     }
     if (descriptor < 0) fail(failure_from_errno(-descriptor));
+    if (!exists || kind == FileKind::TextOutput) posix::forget_host_names();  // a file was made
     granted = chosen->granted;
     return descriptor;
 }
@@ -171,8 +172,7 @@ std::uint32_t read_host_file(Handle handle, std::uint32_t offset, std::span<std:
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = pread(handle, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset) + done);
-        if (n < 0 && errno == EINTR) continue;
+        const ssize_t n = sys_pread(handle, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset) + done);
         if (n < 0) fail(failure_from_errno(errno));
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
@@ -184,8 +184,7 @@ void write_host_file(Handle handle, std::uint32_t offset, std::span<const std::u
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = pwrite(handle, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset) + done);
-        if (n < 0 && errno == EINTR) continue;
+        const ssize_t n = sys_pwrite(handle, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset) + done);
         if (n < 0) fail(failure_from_errno(errno));
         if (n == 0) fail(Failure::DiskFull);
         done += static_cast<std::size_t>(n);
@@ -195,23 +194,23 @@ void write_host_file(Handle handle, std::uint32_t offset, std::span<const std::u
 std::uint32_t host_file_length(Handle handle)
 {
     struct stat info;
-    if (fstat(handle, &info) != 0) fail(failure_from_errno(errno));
+    if (sys_fstat(handle, &info) != 0) fail(failure_from_errno(errno));
     return info.st_size > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<std::uint32_t>(info.st_size);
 }
 
 void close_host_file(Handle handle)
 {
-    // The descriptor is released whatever close says; EINTR is no failure.
-    if (close(handle) != 0 && errno != EINTR) fail(failure_from_errno(errno));
+    // The descriptor is released whatever close says.
+    if (sys_close(handle) != 0) fail(failure_from_errno(errno));
 }
 
 void abandon_host_file(Handle handle, std::uint32_t keep, std::uint32_t offset, std::span<const std::uint8_t> put_back)
 {
-    if (!put_back.empty()) (void)!pwrite(handle, put_back.data(), put_back.size(), static_cast<off_t>(offset));
+    if (!put_back.empty()) (void)!sys_pwrite(handle, put_back.data(), put_back.size(), static_cast<off_t>(offset));
     struct stat info;
-    if (keep != kKeepWhole && fstat(handle, &info) == 0 && info.st_size > static_cast<off_t>(keep))
-        (void)!ftruncate(handle, static_cast<off_t>(keep));
-    close(handle);
+    if (keep != kKeepWhole && sys_fstat(handle, &info) == 0 && info.st_size > static_cast<off_t>(keep))
+        (void)!sys_ftruncate(handle, static_cast<off_t>(keep));
+    sys_close(handle);
 }
 
 std::uint32_t report_location(std::uintptr_t caller)
@@ -219,7 +218,7 @@ std::uint32_t report_location(std::uintptr_t caller)
     return static_cast<std::uint32_t>(caller - reinterpret_cast<std::uintptr_t>(&__executable_start));
 }
 
-bool console_is_interactive() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+bool console_is_interactive() { return sys_isatty(STDIN_FILENO) && sys_isatty(STDOUT_FILENO); }
 
 // Waits for one key with echo off and typed-ahead keys dropped, then puts
 // the terminal back as it was.
@@ -227,16 +226,15 @@ void wait_for_key()
 {
     flush_console();
     termios saved;
-    if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
+    if (sys_tcgetattr(STDIN_FILENO, &saved) != 0) return;
     termios raw = saved;
     raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+    sys_tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
     char key;
-    while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
-    }
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    (void)!sys_read(STDIN_FILENO, &key, 1);
+    sys_tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
 }
 
 void exit_program(std::uint8_t code)
@@ -274,13 +272,15 @@ bool file_exists(std::string_view name)
     TALVIKC_NOTE_CALLER();
     posix::HostDirectory dir;
     if (!posix::find_host_directory(name, dir)) return false;
-    if (!dir.last.empty() && !posix::has_wildcard(dir.last)) {
-        posix::HostName host;
-        return posix::find_in_directory(dir, host) && posix::is_visible_file(dir.last, host.info);
+    if (dir.last.empty() || posix::has_wildcard(dir.last)) {
+        bool found = false;
+        posix::for_each_match(dir, stop_at_first, &found);
+        return found;
     }
-    bool found = false;
-    posix::for_each_match(dir, stop_at_first, &found);
-    return found;
+    const posix::HostName& host = posix::find_host_name(name);
+    if (host.state != posix::HostName::State::Found) return false;
+    const char* last = std::strrchr(host.path, '/');
+    return posix::is_visible_file(last ? last + 1 : host.path, host.info);
 }
 
 void delete_file(std::string_view name)
@@ -292,15 +292,16 @@ void delete_file(std::string_view name)
     // see them: TALVIKC.LOG and talvikc.log are one name there.
     int deleted = 0;
     posix::for_each_match(dir, delete_one, &deleted);
+    posix::forget_host_names();
     if (deleted == 0) fail(Failure::FileNotFound);
 }
 
 ClockReading read_clock()
 {
     timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
+    sys_clock_gettime(CLOCK_REALTIME, &now);
     tm local{};
-    localtime_r(&now.tv_sec, &local);
+    sys_localtime_r(&now.tv_sec, &local);
     return make_clock_reading({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                                local.tm_min, local.tm_sec, static_cast<int>(now.tv_nsec / 10000000)});
 }
@@ -308,7 +309,7 @@ ClockReading read_clock()
 void clear_screen()
 {
     // Only a terminal understands it; a file or pipe gets nothing.
-    static const bool terminal = isatty(STDOUT_FILENO);
+    static const bool terminal = sys_isatty(STDOUT_FILENO);
     if (terminal) console_write("\x1b[H\x1b[2J");
     console_at_line_start();
 }

@@ -32,22 +32,38 @@ struct OpenFile {
 
 OpenFile files[kFileNumbers + 1];  // indexed by file number; 0 unused
 
-// The bytes that the write in progress covers, as they were before it, so
-// that a write which fails halfway leaves no torn record behind: the
-// failure report puts them back. Records are far smaller than this; of a
-// longer write the first bytes are kept.
+// The bytes of a file that the last read took or the write in progress
+// covers, as they were, so that a write which fails halfway leaves no torn
+// record behind: the failure report puts them back. A write of what was
+// just read (a record read, changed and written back) needs no read of its
+// own. Records are far smaller than this; of a longer write the first
+// bytes are kept.
 struct Undo {
     std::uint8_t bytes[256];
     std::uint32_t offset;
-    std::uint32_t size;
-    int number;  // 0: no write in progress
+    std::uint32_t asked;  // bytes asked for, at most sizeof bytes
+    std::uint32_t size;   // bytes the file had of them
+    int number;           // the file number they belong to; 0: none
+    bool writing;
 } undo;
+
+// Zeros for the gap when a write starts beyond the end of a file.
+std::uint8_t zeros[256];
 
 // Text of one TextOutput file, held until its line ends, so that a line
 // reaches the file in one write.
 char text_buffer[1024];
 std::uint32_t text_pending = 0;
 int text_owner = 0;
+
+void hold(int number, std::uint32_t offset, const std::uint8_t* bytes, std::uint32_t asked, std::uint32_t size)
+{
+    undo.number = number;
+    undo.offset = offset;
+    undo.asked = std::min<std::uint32_t>(asked, sizeof undo.bytes);
+    undo.size = std::min(size, undo.asked);
+    std::copy_n(bytes, undo.size, undo.bytes);
+}
 
 OpenFile& open_slot(int number)
 {
@@ -68,6 +84,7 @@ void flush_text()
 void close_slot(int number)
 {
     if (number == text_owner) flush_text();
+    if (number == undo.number) undo.number = 0;
     files[number].open = false;
     host::close_host_file(files[number].handle);
 }
@@ -81,12 +98,15 @@ std::uint32_t record_offset(const OpenFile& file, std::int32_t position)
     return static_cast<std::uint32_t>(offset);
 }
 
-void read_at(OpenFile& file, std::uint32_t offset, std::span<std::uint8_t> bytes)
+void read_at(int number, std::uint32_t offset, std::span<std::uint8_t> bytes)
 {
+    OpenFile& file = files[number];
     if (!host::can_read(file.access) || file.kind == FileKind::TextOutput) fail(Failure::PathFileAccessError);
+    const auto size = static_cast<std::uint32_t>(bytes.size());
     const std::uint32_t done = host::read_host_file(file.handle, offset, bytes);
+    hold(number, offset, bytes.data(), size, done);
     std::fill(bytes.begin() + done, bytes.end(), 0);  // past the end: zeros
-    file.current = offset + static_cast<std::uint32_t>(bytes.size());
+    file.current = offset + size;
 }
 
 void write_at(int number, std::uint32_t offset, std::span<const std::uint8_t> bytes)
@@ -94,16 +114,28 @@ void write_at(int number, std::uint32_t offset, std::span<const std::uint8_t> by
     OpenFile& file = files[number];
     if (!host::can_write(file.access) || file.kind == FileKind::TextOutput) fail(Failure::PathFileAccessError);
     const auto size = static_cast<std::uint32_t>(bytes.size());
-    const std::uint32_t kept = std::min<std::uint32_t>(size, sizeof undo.bytes);
-    undo.size = host::can_read(file.access) ? host::read_host_file(file.handle, offset, {undo.bytes, kept}) : 0;
-    // Fewer bytes than asked: the file ends inside the write (or before it),
-    // so a failed write cuts it back to where it ended.
-    if (undo.size < size)
-        file.keep_on_failure = undo.size > 0 && undo.size < kept ? offset + undo.size : host::host_file_length(file.handle);
-    undo.offset = offset;
-    undo.number = number;
+    if (!(undo.number == number && undo.offset == offset && undo.asked == std::min<std::uint32_t>(size, sizeof undo.bytes))) {
+        const std::uint32_t kept = std::min<std::uint32_t>(size, sizeof undo.bytes);
+        hold(number, offset, undo.bytes, kept,
+             host::can_read(file.access) ? host::read_host_file(file.handle, offset, {undo.bytes, kept}) : 0);
+    }
+    if (undo.size < size) {
+        // The file ends inside the write or before it: a failed write cuts
+        // it back to where it ended, and a gap before the write is zeros
+        // on every host.
+        const std::uint32_t end =
+            undo.size > 0 && undo.size < undo.asked ? offset + undo.size : host::host_file_length(file.handle);
+        file.keep_on_failure = end;
+        for (std::uint32_t at = end; at < offset;) {
+            const std::uint32_t n = std::min<std::uint32_t>(offset - at, sizeof zeros);
+            host::write_host_file(file.handle, at, {zeros, n});
+            at += n;
+        }
+    }
+    undo.writing = true;
     host::write_host_file(file.handle, offset, bytes);
-    undo.number = 0;
+    undo.writing = false;
+    undo.number = 0;  // the bytes held are the old ones no longer
     file.keep_on_failure = host::kKeepWhole;
     file.current = offset + size;
 }
@@ -143,22 +175,19 @@ void open_file(std::string_view name, int number, FileKind kind, std::int32_t re
 void read_record(int number, std::int32_t position, std::span<std::uint8_t> bytes)
 {
     TALVIKC_NOTE_CALLER();
-    OpenFile& file = open_slot(number);
-    read_at(file, record_offset(file, position), bytes);
+    read_at(number, record_offset(open_slot(number), position), bytes);
 }
 
 void write_record(int number, std::int32_t position, std::span<const std::uint8_t> bytes)
 {
     TALVIKC_NOTE_CALLER();
-    OpenFile& file = open_slot(number);
-    write_at(number, record_offset(file, position), bytes);
+    write_at(number, record_offset(open_slot(number), position), bytes);
 }
 
 void read_next(int number, std::span<std::uint8_t> bytes)
 {
     TALVIKC_NOTE_CALLER();
-    OpenFile& file = open_slot(number);
-    read_at(file, file.current, bytes);
+    read_at(number, open_slot(number).current, bytes);
 }
 
 void write_next(int number, std::span<const std::uint8_t> bytes)
@@ -238,7 +267,8 @@ void fail(Failure failure)
         if (!file.open) continue;
         file.open = false;
         const std::span<const std::uint8_t> put_back =
-            number == undo.number ? std::span<const std::uint8_t>(undo.bytes, undo.size) : std::span<const std::uint8_t>();
+            undo.writing && number == undo.number ? std::span<const std::uint8_t>(undo.bytes, undo.size)
+                                                  : std::span<const std::uint8_t>();
         host::abandon_host_file(file.handle, file.keep_on_failure, undo.offset, put_back);
     }
     if (host::console_is_interactive()) {
