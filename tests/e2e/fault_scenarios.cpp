@@ -32,17 +32,10 @@ const FileSpec* find_spec(const std::vector<FileSpec>& files, const std::string&
     return nullptr;
 }
 
-// Offset of the hand-off record for an executable's header, or 0 when the
-// header is not one the record may be written behind.
-std::size_t record_offset(const Bytes& exe)
-{
-    if (exe.size() < 6) return 0;
-    const std::uint16_t last = read_le16(exe, 2), pages = read_le16(exe, 4);
-    if (last > 511 || pages == 0 || pages >= 32768) return 0;
-    return mz_image_size(last, pages) + 1023;
-}
-
-void expect_nothing_lost(const std::vector<FileSpec>& before, const std::vector<Run>& runs, const Outcome& o)
+// `offset`: where the executable's hand-off record starts, a fixed value
+// per row rather than one worked out from the header here.
+void expect_nothing_lost(const std::vector<FileSpec>& before, const std::vector<Run>& runs, std::size_t offset,
+                         const Outcome& o)
 {
     for (const char* name : {"USERS", "PCBOARD.SYS"})
         if (const FileSpec* f = find_spec(before, name)) EXPECT_TRUE(o.file(name) == f->bytes) << name << " changed";
@@ -51,13 +44,8 @@ void expect_nothing_lost(const std::vector<FileSpec>& before, const std::vector<
     const FileSpec* lastcall = find_spec(before, "LASTCALL.FD");
     Bytes exe_after = exe && o.exists("TALVIKC.EXE") ? o.file("TALVIKC.EXE") : Bytes{};
     if (exe && !exe_after.empty()) {
-        const std::size_t offset = record_offset(exe->bytes);
-        if (offset == 0) {
-            EXPECT_TRUE(exe_after == exe->bytes) << "an unusable executable was written";
-        } else {
-            const std::size_t image = std::min(offset - 1023, exe->bytes.size());
-            EXPECT_TRUE(exe_after.substr(0, image) == exe->bytes.substr(0, image)) << "the load image changed";
-        }
+        const std::size_t image = std::min(offset - 1023, exe->bytes.size());
+        EXPECT_TRUE(exe_after.substr(0, image) == exe->bytes.substr(0, image)) << "the load image changed";
     }
     bool lastcall_written = false;
     if (lastcall && o.exists("LASTCALL.FD")) {
@@ -73,8 +61,7 @@ void expect_nothing_lost(const std::vector<FileSpec>& before, const std::vector<
     bool logon = false;
     for (const Run& run : runs) logon = logon || run.tail.find("/IN") != std::string::npos;
     if (exe && lastcall && !logon && !lastcall_written) {
-        const std::size_t offset = record_offset(exe->bytes);
-        if (offset != 0 && exe->bytes.size() >= offset + 2 && read_le16(exe->bytes, offset) > 0 &&
+        if (exe->bytes.size() >= offset + 2 && read_le16(exe->bytes, offset) > 0 &&
             read_le16(exe->bytes, offset) < 0x8000) {
             ASSERT_GE(exe_after.size(), offset + 4);
             EXPECT_EQ(exe_after.substr(offset, 4), exe->bytes.substr(offset, 4))
@@ -87,11 +74,11 @@ void expect_nothing_lost(const std::vector<FileSpec>& before, const std::vector<
     }
 }
 
-Scenario fault(Scenario s)
+Scenario fault(Scenario s, std::size_t record_offset = kStandardExeRecordOffset)
 {
     s.builds = Builds::NativeOnly;
-    s.check = [files = s.files, runs = s.runs, check = s.check](const Outcome& o) {
-        expect_nothing_lost(files, runs, o);
+    s.check = [files = s.files, runs = s.runs, check = s.check, record_offset](const Outcome& o) {
+        expect_nothing_lost(files, runs, record_offset, o);
         if (check) check(o);
     };
     return s;
@@ -151,13 +138,30 @@ std::vector<Scenario> fault_scenarios()
                                      {"PCBOARD.SYS", node_file(3, 100)}},
                            .runs = {{kLogon, kBanner + fatal("Disk full"), 255}},
                            .expect_files = {{"TALVIKC.EXE", image}},
-                           .full_disk = true}));
+                           .full_disk = true},
+                          4000 + 1023));
     }
     s.push_back(fault({.name = "full_disk_at_the_last_caller_file",
                        .files = caller_files(""),
                        .runs = {{kLogoff, kJohnShown + fatal("Disk full"), 255}},
                        .expect_files = {{"LASTCALL.FD", ""}},
                        .full_disk = true}));
+
+    // A record that straddles a page of the file system: the disk takes the
+    // first half of the write and then is full. The write is undone, so the
+    // executable keeps its image and length, and no half record is left.
+    {
+        const Bytes image = mz_image(511, 6);  // 3,071 bytes: the record lies at 4,094 to 4,097
+        s.push_back(fault({.name = "full_disk_in_the_middle_of_the_record",
+                           .files = {{"USERS", user_record(kJohn)},
+                                     {"LASTCALL.FD", lastcall_file()},
+                                     {"TALVIKC.EXE", image},
+                                     {"PCBOARD.SYS", node_file(3, 100)}},
+                           .runs = {{kLogon, kBanner + fatal("Disk full"), 255}},
+                           .expect_files = {{"TALVIKC.EXE", image}},
+                           .full_disk = true},
+                          3071 + 1023));
+    }
 
     // Read-only files: the texts of each failure, and what stays.
     s.push_back(fault({.name = "read_only_old_log",
@@ -209,6 +213,26 @@ std::vector<Scenario> fault_scenarios()
                            .prepare = [](const std::filesystem::path& dir) {
                                std::filesystem::create_directory(dir / "SUBDIR");
                            }}));
+    }
+    // Several spellings of USERS on disk: the name as given wins, then its
+    // lower case, then the first in byte order ('E' before 'e' before 'u').
+    struct Variants {
+        const char* name;
+        std::vector<const char*> on_disk;
+        std::size_t winner;
+    };
+    for (const Variants& v : {Variants{"case_variants_as_given_wins", {"users", "Users", "USERS"}, 2},
+                              Variants{"case_variants_lower_case_wins", {"uSERS", "Users", "users"}, 2},
+                              Variants{"case_variants_first_in_byte_order_wins", {"uSERS", "Users", "UsErS"}, 2}}) {
+        std::vector<FileSpec> files = {{"LASTCALL.FD", lastcall_file()}, {"TALVIKC.EXE", exe_holding(1, 600)}};
+        for (std::size_t i = 0; i < v.on_disk.size(); ++i)
+            files.push_back({v.on_disk[i], user_record({"CALLER " + std::to_string(i), "DALLAS, TX", 7, 12})});
+        const std::string shown = kBanner + padded("Caller " + std::to_string(v.winner), 25) +
+                                  "\nDallas, TX              \n 7 \n 12 \n";
+        s.push_back(fault({.name = v.name,
+                           .files = files,
+                           .runs = {{kLogoff, shown}},
+                           .expect_files = {{"TALVIKC.EXE", exe_holding(0, 0)}}}));
     }
     s.push_back(fault({.name = "drive_letter",
                        .files = caller_files(),

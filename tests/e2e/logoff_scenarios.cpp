@@ -2,6 +2,9 @@
 // written into LASTCALL.FD, and the hand-off record cleared.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include "e2e/fixtures.hpp"
 #include "e2e/scenario.hpp"
 
@@ -24,24 +27,26 @@ std::string summary(const Bytes& name25, const Bytes& city24, int byte, int word
     return kBanner + name25 + "\n" + city24 + "\n" + number_line(byte) + number_line(word);
 }
 
+// The minute of the day now, on the clock the runs read.
+std::int16_t minute_now() { return static_cast<std::int16_t>(local_seconds_now() % 86400 / 60); }
+
+// A logon minute `before` minutes before now, as a minute of the day.
+std::int16_t minutes_ago(int before) { return static_cast<std::int16_t>((minute_now() + 1440 - before) % 1440); }
+
 // The caller as the second LASTCALL.FD record must hold it.
 struct StoredCaller {
     Bytes name;  // name_text and city_text
     Bytes city;
     int carried_byte = 0;
     int carried_word = 0;
-    std::int16_t logon_minute = 600;
+    // The saved logon minute, and the minutes online the record must show:
+    // the scenario runs within two minutes of being made, so the clock
+    // shows one of three minutes then.
+    std::int16_t logon_minute = minutes_ago(15);
+    std::array<int, 3> minutes_online = {15, 16, 17};
     // A record read past the end of USERS: 25 and 24 NULs, not padded texts.
     bool nul_texts = false;
 };
-
-// Minutes between a logon minute of the day and the minute of `seconds`,
-// counted forward across midnight.
-int forward_minutes(std::int64_t seconds, int logon_minute)
-{
-    const int minute_of_day = static_cast<int>(((seconds % 86400) + 86400) % 86400 / 60);
-    return ((minute_of_day - logon_minute) % 1440 + 1440) % 1440;
-}
 
 // Checks LASTCALL.FD after a logoff run that started from `before`.
 void expect_lastcall(const Outcome& outcome, const Bytes& before, const StoredCaller& caller)
@@ -68,10 +73,9 @@ void expect_lastcall(const Outcome& outcome, const Bytes& before, const StoredCa
     EXPECT_GE(system_time, clock.first - 1);
     EXPECT_LE(system_time, clock.last + 1);
     const auto minutes = static_cast<std::int16_t>(read_le16(second, 76));
-    bool in_window = false;
-    for (std::int64_t t = clock.first - 1; t <= clock.last + 61; t += 30)
-        in_window = in_window || minutes == forward_minutes(std::min(t, clock.last + 1), caller.logon_minute);
-    EXPECT_TRUE(in_window) << "minutes online " << minutes << " for logon minute " << caller.logon_minute;
+    EXPECT_NE(std::find(caller.minutes_online.begin(), caller.minutes_online.end(), minutes),
+              caller.minutes_online.end())
+        << "minutes online " << minutes << " for logon minute " << caller.logon_minute;
 }
 
 Scenario transfer(std::string name, const UserSpec& user, const StoredCaller& stored, Bytes lastcall = lastcall_file())
@@ -130,20 +134,23 @@ std::vector<Scenario> logoff_scenarios()
     {
         const Bytes users = user_record({"FIRST", "ONE"}) + user_record({"SECOND", "TWO"}) +
                             user_record({"THIRD CALLER", "THREE RIVERS MI", 3, 33});
-        const StoredCaller third{"Third Caller", "Three Rivers MI", 3, 33, 700};
+        const StoredCaller third{"Third Caller", "Three Rivers MI", 3, 33};
         s.push_back({.name = "logoff_reads_the_saved_record",
-                     .files = {{"USERS", users}, {"LASTCALL.FD", lastcall_file()}, {"TALVIKC.EXE", exe_holding(3, 700)}},
+                     .files = {{"USERS", users},
+                               {"LASTCALL.FD", lastcall_file()},
+                               {"TALVIKC.EXE", exe_holding(3, third.logon_minute)}},
                      .runs = {{kLogoff, summary(padded(third.name, 25), padded(third.city, 24), 3, 33)}},
                      .expect_files = {{"TALVIKC.EXE", kClearedExe}, {"USERS", users}},
                      .check = [third](const Outcome& o) { expect_lastcall(o, lastcall_file(), third); }});
     }
     // A record number past the end of USERS: NUL texts and zero numbers.
     {
-        StoredCaller nobody{"", "", 0, 0, 600, true};
+        StoredCaller nobody{"", "", 0, 0};
+        nobody.nul_texts = true;
         s.push_back({.name = "logoff_record_beyond_the_end_of_users",
                      .files = {{"USERS", user_record({"ONLY", "ONE"})},
                                {"LASTCALL.FD", lastcall_file()},
-                               {"TALVIKC.EXE", exe_holding(5, 600)}},
+                               {"TALVIKC.EXE", exe_holding(5, nobody.logon_minute)}},
                      .runs = {{kLogoff, summary(Bytes(25, '\0'), Bytes(24, '\0'), 0, 0)}},
                      .expect_files = {{"TALVIKC.EXE", kClearedExe}},
                      .check = [nobody](const Outcome& o) { expect_lastcall(o, lastcall_file(), nobody); }});
@@ -152,7 +159,9 @@ std::vector<Scenario> logoff_scenarios()
     // logon minute 0.
     {
         const Bytes users = user_record({"FIRST", "ONE"}) + user_record({"SECOND", "TWO"});
-        const StoredCaller second{"Second", "Two", 0, 0, 0};
+        // Logon minute 0: the minutes online are the minute of the day.
+        const int now = minute_now();
+        const StoredCaller second{"Second", "Two", 0, 0, 0, {now, (now + 1) % 1440, (now + 2) % 1440}};
         s.push_back({.name = "logoff_with_a_record_cut_after_two_bytes",
                      .files = {{"USERS", users},
                                {"LASTCALL.FD", lastcall_file()},
@@ -177,11 +186,19 @@ std::vector<Scenario> logoff_scenarios()
     // A call that ran past midnight: the logon minute lies after the
     // minute of day of the logoff (by half an hour here), so the count runs
     // forward across midnight instead of going negative.
+    s.push_back(transfer("logoff_after_midnight_counts_forward", {"NIGHT OWL", "OSLO"},
+                         {"Night Owl", "Oslo", 0, 0, minutes_ago(-30), {1410, 1411, 1412}}));
+
+    // USERS. names USERS: a name with an empty extension, as DOS reads it.
     {
-        const std::int64_t now = local_seconds_now();
-        const auto logon = static_cast<std::int16_t>((now % 86400 / 60 + 30) % 1440);
-        s.push_back(transfer("logoff_after_midnight_counts_forward", {"NIGHT OWL", "OSLO"},
-                             {"Night Owl", "Oslo", 0, 0, logon}));
+        const StoredCaller john{"John Smith", "Dallas, TX", 7, 12};
+        s.push_back({.name = "users_path_with_a_trailing_dot",
+                     .files = {{"USERS", user_record({"JOHN SMITH", "DALLAS, TX", 7, 12})},
+                               {"LASTCALL.FD", lastcall_file()},
+                               {"TALVIKC.EXE", exe_holding(1, john.logon_minute)}},
+                     .runs = {{"USERS. LASTCALL.FD", summary(padded("John Smith", 25), padded("Dallas, TX", 24), 7, 12)}},
+                     .expect_files = {{"TALVIKC.EXE", kClearedExe}},
+                     .check = [john](const Outcome& o) { expect_lastcall(o, lastcall_file(), john); }});
     }
 
     // With /DEBUG every step is logged, and the run ends with its own line.
@@ -222,12 +239,12 @@ std::vector<Scenario> logoff_scenarios()
     const Bytes program = real_dos_executable();
     if (!program.empty()) {
         const Bytes users = user_record({"FIRST", "ONE"}) + user_record({"JOHN SMITH", "DALLAS, TX", 7, 12});
-        const StoredCaller john{"John Smith", "Dallas, TX", 7, 12, 1230};
+        const StoredCaller john{"John Smith", "Dallas, TX", 7, 12};
         const Bytes cleared = with_record(program, handoff_bytes(0, 0));
         const std::vector<FileSpec> files = {{"USERS", users},
                                              {"LASTCALL.FD", lastcall_file()},
                                              {"TALVIKC.EXE", program},
-                                             {"PCBOARD.SYS", node_file(2, 1230)}};
+                                             {"PCBOARD.SYS", node_file(2, john.logon_minute)}};
         s.push_back({.name = "call_logged_on_by_the_host_and_off_by_dos",
                      .files = files,
                      .runs = {{kLogoff, shown}},
