@@ -100,6 +100,8 @@ TEST(ClockText, RoundsToTheNearestSecondWithoutTouchingTheDate)
         {{2026, 12, 22, 9, 59, 59, 50}, "12-22-2026", "10:00:00"},
         {{2026, 12, 31, 23, 59, 59, 50}, "12-31-2026", "24:00:00"},
         {{2000, 1, 1, 0, 0, 0, 99}, "01-01-2000", "00:00:01"},
+        {{2016, 12, 31, 23, 59, 60, 0}, "12-31-2016", "23:59:59"},   // a leap second reads as the one before
+        {{2016, 12, 31, 23, 59, 60, 70}, "12-31-2016", "24:00:00"},
     };
     for (const Case& c : cases) {
         const ClockReading reading = make_clock_reading(c.fields);

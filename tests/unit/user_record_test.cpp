@@ -56,6 +56,8 @@ TEST(NormaliseName, MixedCaseWordsSeparatedByBlanksOnly)
         {"\tTAB", "\ttab"},                      // a tab is no blank
         {"\xC4RGER \xE4", "\xC4rger \xE4"},      // only ASCII letters change
         {" a b", "A B"},
+        {"ZED ZAPPA", "Zed Zappa"},              // A and Z, the ends of the letters
+        {"azAZ@[`{", "Azaz@[`{"},                // the bytes next to the letters stay
     };
     expect_normalised(cases, &UserRecord::name, normalise_name);
 }

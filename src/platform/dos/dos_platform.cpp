@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "platform/dos/dos_calls.hpp"
+#include "platform/dos/dos_errors.hpp"
 #include "platform/dos/dos_start.hpp"
 #include "platform/platform.hpp"
 #include "platform/shared/clock_text.hpp"
@@ -21,25 +22,12 @@ void dos_critical_error_handler();
 namespace talvikc::platform {
 namespace {
 
+using dos::failure_from_dos;
 using dos::int21;
 using dos::offset_of;
 using dos::regs;
 
 constexpr std::uint16_t kStdin = 0, kStdout = 1;
-
-// DOS error codes, as the program reports them.
-Failure failure_from_dos(std::uint16_t error)
-{
-    switch (error) {
-    case 0x02: case 0x12: return Failure::FileNotFound;
-    case 0x03: return Failure::PathNotFound;
-    case 0x04: return Failure::TooManyFiles;
-    case 0x06: return Failure::BadFileNameOrNumber;
-    case 0x0F: case 0x15: case 0x53: return Failure::DeviceUnavailable;
-    case 0x20: case 0x21: return Failure::PermissionDenied;
-    default: return Failure::PathFileAccessError;
-    }
-}
 
 // The call set up in `regs`; its failure ends the run with the DOS error's
 // text.

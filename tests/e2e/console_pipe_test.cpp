@@ -1,0 +1,41 @@
+// A console whose reader has gone: the logoff run still writes its files
+// and ends with exit code 0, rather than being killed by SIGPIPE when it
+// shows the caller.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "e2e/fixtures.hpp"
+#include "e2e/native_process.hpp"
+
+namespace talvikc::e2e {
+namespace {
+
+TEST(ConsolePipe, ARunWhoseReaderHasGoneFinishesItsWork)
+{
+    ScratchDirectory dir("console_pipe");
+    write_file(dir.path() / "USERS", user_record({"JOHN SMITH", "DALLAS, TX", 7, 12}));
+    write_file(dir.path() / "LASTCALL.FD", lastcall_file());
+    write_file(dir.path() / "TALVIKC.EXE", exe_holding(1, 600));
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);  // nobody will read what the program shows
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(ends[1], 1);
+        if (chdir(dir.path().c_str()) != 0) _exit(126);
+        execl(TALVIKC_NATIVE_PATH, TALVIKC_NATIVE_PATH, "USERS", "LASTCALL.FD", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ends[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_file(dir.path() / "LASTCALL.FD").substr(84, 11), "\x0aJohn Smith");
+    EXPECT_EQ(read_file(dir.path() / "TALVIKC.EXE"), exe_holding(0, 0));
+}
+
+}  // namespace
+}  // namespace talvikc::e2e
