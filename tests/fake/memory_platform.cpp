@@ -55,6 +55,11 @@ struct World {
     int screen_clears;
     Operation operations[4096];
     int operation_count;
+    struct {
+        int file;
+        std::uint32_t offset, size;
+    } writes[1024];
+    int write_count;
     RunResult::End end;
     int exit_code;
     char violation[512];
@@ -247,6 +252,8 @@ void write_host_file(Handle handle, std::uint32_t offset, std::span<const std::u
     const bool failing = fake::fails_now();
     // A failing write lands with half of its bytes, as a disk that fills does.
     const std::size_t count = failing ? bytes.size() / 2 : bytes.size();
+    if (world->write_count < static_cast<int>(std::size(world->writes)))
+        world->writes[world->write_count++] = {h.file, offset, static_cast<std::uint32_t>(count)};
     if (offset + count > fake::kFileCapacity) fake::violation("%s(%s): beyond what the memory file holds", "write", file.name);
     if (offset > file.size) std::fill(file.bytes + file.size, file.bytes + offset, 0);  // the host's gap
     std::copy_n(bytes.data(), count, file.bytes + offset);
@@ -358,6 +365,8 @@ RunResult run_in_memory(const RunInput& input)
         if (f.used) result.files.push_back({f.name, std::string(reinterpret_cast<const char*>(f.bytes), f.size), f.read_only});
     const int recorded = std::min(w.operation_count, static_cast<int>(std::size(w.operations)));
     result.operations.assign(w.operations, w.operations + recorded);
+    for (int i = 0; i < w.write_count; ++i)
+        result.writes.push_back({w.files[w.writes[i].file].name, w.writes[i].offset, w.writes[i].size});
     munmap(memory, sizeof(World));
     return result;
 }

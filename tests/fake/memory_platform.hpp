@@ -52,6 +52,11 @@ struct RunResult {
     int screen_clears = 0;
     std::vector<MemoryFile> files;  // after the run, in the order set up, new ones last
     std::vector<Operation> operations;  // the operations in the order made
+    struct Write {
+        std::string file;
+        std::uint32_t offset, size;
+    };
+    std::vector<Write> writes;  // every write, in order
     std::string violation;               // for Violation: which call did what
     const MemoryFile* file(const std::string& name) const;
 };

@@ -202,6 +202,38 @@ TEST_P(WholeRuns, ScreenBeepsEndAndFiles)
 INSTANTIATE_TEST_SUITE_P(Table, WholeRuns, testing::ValuesIn(whole_runs()),
                          [](const auto& info) { return info.param.name; });
 
+// The mailer may update the first record of LASTCALL.FD while the logoff
+// run works: no write of the run touches it, whatever the file's length.
+TEST(LastCallFile, OnlyTheSecondRecordIsWritten)
+{
+    for (const std::size_t size : {224, 168, 100, 50, 0}) {
+        std::vector<MemoryFile> files = without(bbs(kExeWithJohn), "LASTCALL.FD");
+        files.push_back({"LASTCALL.FD", e2e::lastcall_file(size)});
+        const RunResult result = fake::run_in_memory({.tail = "USERS LASTCALL.FD", .files = files});
+        ASSERT_EQ(result.end, RunResult::End::Orderly) << result.violation;
+        EXPECT_EQ(result.file("LASTCALL.FD")->bytes, john_in_lastcall(e2e::lastcall_file(size))) << size;
+        int writes = 0;
+        for (const RunResult::Write& w : result.writes) {
+            if (w.file != "LASTCALL.FD") continue;
+            ++writes;
+            EXPECT_GE(w.offset, std::min<std::size_t>(size, 84)) << "a write into the first record, size " << size;
+            EXPECT_LE(w.offset + w.size, 168u) << size;
+        }
+        EXPECT_GE(writes, 1) << size;
+    }
+}
+
+// A call that ran past midnight: logon 23:50, logoff 00:05 the next day.
+TEST(LastCallFile, ACallPastMidnightCountsForward)
+{
+    const RunResult result = fake::run_in_memory(
+        {.tail = "USERS LASTCALL.FD", .files = bbs(e2e::exe_holding(1, 1430)), .day = 24, .hour = 0, .minute = 5, .second = 0});
+    ASSERT_EQ(result.end, RunResult::End::Orderly) << result.violation;
+    const Bytes second = result.file("LASTCALL.FD")->bytes.substr(84, 84);
+    EXPECT_EQ(e2e::read_le16(second, 76), 15);                // minutes online
+    EXPECT_EQ(e2e::read_le32(second, 80), 1798070700u);       // 12-24-2026 00:05:00
+}
+
 // ---------------------------------------------------------------------------
 // Every operation of a clean run made to fail in turn
 
@@ -275,6 +307,8 @@ void expect_nothing_lost(const SweptRun& swept, const RunResult& clean, const Ru
     else
         EXPECT_TRUE(file_of(after, "LASTCALL.FD") == lastcall) << "LASTCALL.FD changed without a caller";
 }
+
+void PrintTo(const SweptRun& run, std::ostream* out) { *out << run.name; }
 
 class FailEveryOperation : public testing::TestWithParam<SweptRun> {};
 

@@ -119,21 +119,23 @@ void write_at(int number, std::uint32_t offset, std::span<const std::uint8_t> by
         hold(number, offset, undo.bytes, kept,
              host::can_read(file.access) ? host::read_host_file(file.handle, offset, {undo.bytes, kept}) : 0);
     }
+    // The file ends inside the write or before it: a failed write cuts it
+    // back to where it ended.
+    std::uint32_t end = offset + size;
     if (undo.size < size) {
-        // The file ends inside the write or before it: a failed write cuts
-        // it back to where it ended, and a gap before the write is zeros
-        // on every host.
-        const std::uint32_t end =
-            undo.size > 0 && undo.size < undo.asked ? offset + undo.size : host::host_file_length(file.handle);
+        end = undo.size > 0 && undo.size < undo.asked ? offset + undo.size : host::host_file_length(file.handle);
         file.keep_on_failure = end;
-        for (std::uint32_t at = end; at < offset;) {
-            const std::uint32_t n = std::min<std::uint32_t>(offset - at, sizeof zeros);
-            host::write_host_file(file.handle, at, {zeros, n});
-            at += n;
-        }
     }
     undo.writing = true;
     host::write_host_file(file.handle, offset, bytes);
+    // A gap before the write holds zeros on every host. They go in after
+    // the write: a host that fills a gap itself has the file complete at
+    // once, whatever stops the run between the two.
+    for (std::uint32_t at = end; at < offset;) {
+        const std::uint32_t n = std::min<std::uint32_t>(offset - at, sizeof zeros);
+        host::write_host_file(file.handle, at, {zeros, n});
+        at += n;
+    }
     undo.writing = false;
     undo.number = 0;  // the bytes held are the old ones no longer
     file.keep_on_failure = host::kKeepWhole;

@@ -1,0 +1,495 @@
+// The fault sweep of the native program. For each scenario (logon and
+// logoff, each with and without /DEBUG, each with the names on disk as
+// typed, in lower case and in mixed case) a clean run counts the system calls that go
+// through the table; then, for every call n and every fault that kind of
+// call can give, the program runs in a forked child with that one fault at
+// call n: an errno, a short transfer (alone, or followed by ENOSPC or EIO),
+// a directory read that ends with EIO, or a death on the spot (an _exit
+// with no clean-up, standing for a kill or a power cut).
+//
+// After every run: exit 0 or 255 with a well-formed failure report, or the
+// death; USERS and PCBOARD.SYS unchanged; no file made or removed but the
+// log; LASTCALL.FD and TALVIKC.EXE each either as they were or as the clean
+// run leaves them; the hand-off record cleared only if LASTCALL.FD holds
+// the caller; the log ends on a whole line and is a prefix of the clean
+// run's; a fault the program must ride out (EINTR, a short transfer) leaves
+// exactly what the clean run leaves; and a clean logoff run afterwards
+// finishes the transfer. The clock is pinned, so that every run writes the
+// same bytes.
+//   talvikc_native_sweep [SCRATCH_DIR]
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "driver/driver.hpp"
+#include "e2e/fixtures.hpp"
+#include "platform/posix/posix_start.hpp"
+#include "platform/posix/system_calls.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using talvikc::e2e::Bytes;
+using talvikc::platform::posix::kLibraryCalls;
+using talvikc::platform::posix::SystemCalls;
+using talvikc::platform::posix::system_calls;
+
+// ---------------------------------------------------------------------------
+// Calls and faults
+
+enum class Call {
+    Open, Pread, Pwrite, Read, Write, Close, Fstat, Stat, Opendir, Readdir, Closedir, Unlink, Ftruncate,
+    Clock, Localtime, Isatty, Tcgetattr, Tcsetattr,
+};
+
+enum class Fault { Eio, Enospc, Eacces, Eagain, Emfile, Eintr, Short, ShortThenEnospc, ShortThenEio, DirEndEio, Death };
+constexpr const char* kFaultNames[] = {"EIO",        "ENOSPC",        "EACCES",        "EAGAIN",
+                                       "EMFILE",     "EINTR",         "short",         "short+ENOSPC",
+                                       "short+EIO",  "dir end+EIO",   "death"};
+constexpr int kFaultKinds = std::size(kFaultNames);
+
+// The faults each kind of call can give.
+std::vector<Fault> faults_of(Call call)
+{
+    using F = Fault;
+    switch (call) {
+    case Call::Open: return {F::Eio, F::Enospc, F::Eacces, F::Eagain, F::Emfile, F::Eintr, F::Death};
+    case Call::Pread:
+    case Call::Read: return {F::Eio, F::Eagain, F::Eintr, F::Short, F::ShortThenEio, F::Death};
+    case Call::Pwrite:
+    case Call::Write:
+        return {F::Eio, F::Enospc, F::Eagain, F::Eintr, F::Short, F::ShortThenEnospc, F::ShortThenEio, F::Death};
+    case Call::Close: return {F::Eio, F::Enospc, F::Eintr, F::Death};
+    case Call::Fstat:
+    case Call::Stat: return {F::Eio, F::Eacces, F::Eintr, F::Death};
+    case Call::Opendir: return {F::Eio, F::Eacces, F::Emfile, F::Eintr, F::Death};
+    case Call::Readdir: return {F::DirEndEio, F::Death};
+    case Call::Closedir: return {F::Eio, F::Death};
+    case Call::Unlink: return {F::Eio, F::Eacces, F::Eintr, F::Death};
+    case Call::Ftruncate: return {F::Eio, F::Eintr, F::Death};
+    default: return {F::Death};
+    }
+}
+
+int errno_of(Fault fault)
+{
+    switch (fault) {
+    case Fault::Enospc: return ENOSPC;
+    case Fault::Eacces: return EACCES;
+    case Fault::Eagain: return EAGAIN;
+    case Fault::Emfile: return EMFILE;
+    case Fault::Eintr: return EINTR;
+    default: return EIO;
+    }
+}
+
+// Faults that a sound program rides out: its files end as after a clean run.
+bool ridden_out(Fault fault) { return fault == Fault::Eintr || fault == Fault::Short; }
+
+constexpr int kDeathCode = 99;
+
+// What the child and the parent share: the plan, and the calls made.
+struct Shared {
+    int fault_at;  // 0: a clean run
+    Fault fault;
+    int count;
+    int follow_errno;  // the next call fails with it (a short transfer's sequel)
+    Call trace[4096];
+};
+Shared* shared = nullptr;
+
+enum class Action { Run, Fail, Short };
+
+// Counts the call and gives what the plan makes of it; for Fail, errno is set.
+Action step(Call call)
+{
+    if (shared->count < static_cast<int>(std::size(shared->trace))) shared->trace[shared->count] = call;
+    ++shared->count;
+    if (shared->follow_errno != 0) {
+        errno = shared->follow_errno;
+        shared->follow_errno = 0;
+        return Action::Fail;
+    }
+    if (shared->count != shared->fault_at) return Action::Run;
+    switch (shared->fault) {
+    case Fault::Death: _exit(kDeathCode);
+    case Fault::Short: return Action::Short;
+    case Fault::ShortThenEnospc:
+    case Fault::ShortThenEio:
+        shared->follow_errno = shared->fault == Fault::ShortThenEnospc ? ENOSPC : EIO;
+        return Action::Short;
+    default: errno = errno_of(shared->fault); return Action::Fail;
+    }
+}
+
+// A short transfer moves half of what was asked, and at least one byte.
+std::size_t shortened(Action action, std::size_t size) { return action == Action::Short && size > 1 ? size / 2 : size; }
+
+// The table's entries for the child: each counts, then fails or passes on.
+int faulty_open(const char* path, int flags, mode_t mode)
+{
+    return step(Call::Open) == Action::Fail ? -1 : kLibraryCalls.open(path, flags, mode);
+}
+ssize_t faulty_pread(int fd, void* buffer, std::size_t size, off_t offset)
+{
+    const Action a = step(Call::Pread);
+    return a == Action::Fail ? -1 : kLibraryCalls.pread(fd, buffer, shortened(a, size), offset);
+}
+ssize_t faulty_pwrite(int fd, const void* buffer, std::size_t size, off_t offset)
+{
+    const Action a = step(Call::Pwrite);
+    return a == Action::Fail ? -1 : kLibraryCalls.pwrite(fd, buffer, shortened(a, size), offset);
+}
+ssize_t faulty_read(int fd, void* buffer, std::size_t size)
+{
+    const Action a = step(Call::Read);
+    return a == Action::Fail ? -1 : kLibraryCalls.read(fd, buffer, shortened(a, size));
+}
+ssize_t faulty_write(int fd, const void* buffer, std::size_t size)
+{
+    const Action a = step(Call::Write);
+    return a == Action::Fail ? -1 : kLibraryCalls.write(fd, buffer, shortened(a, size));
+}
+int faulty_close(int fd)
+{
+    // The descriptor is gone whatever close says, as on Linux.
+    const Action a = step(Call::Close);
+    const int saved = errno;
+    const int result = kLibraryCalls.close(fd);
+    if (a != Action::Fail) return result;
+    errno = saved;
+    return -1;
+}
+int faulty_fstat(int fd, struct stat* info)
+{
+    return step(Call::Fstat) == Action::Fail ? -1 : kLibraryCalls.fstat(fd, info);
+}
+int faulty_stat(const char* path, struct stat* info)
+{
+    return step(Call::Stat) == Action::Fail ? -1 : kLibraryCalls.stat(path, info);
+}
+DIR* faulty_opendir(const char* path)
+{
+    return step(Call::Opendir) == Action::Fail ? nullptr : kLibraryCalls.opendir(path);
+}
+dirent* faulty_readdir(DIR* stream)
+{
+    return step(Call::Readdir) == Action::Fail ? nullptr : kLibraryCalls.readdir(stream);
+}
+int faulty_closedir(DIR* stream)
+{
+    const Action a = step(Call::Closedir);
+    const int saved = errno;
+    const int result = kLibraryCalls.closedir(stream);
+    if (a != Action::Fail) return result;
+    errno = saved;
+    return -1;
+}
+int faulty_unlink(const char* path) { return step(Call::Unlink) == Action::Fail ? -1 : kLibraryCalls.unlink(path); }
+int faulty_ftruncate(int fd, off_t length)
+{
+    return step(Call::Ftruncate) == Action::Fail ? -1 : kLibraryCalls.ftruncate(fd, length);
+}
+// The pinned clock: 23 December 2026, 20:30:15.00, read without a time zone.
+int pinned_clock(clockid_t, timespec* now)
+{
+    step(Call::Clock);
+    now->tv_sec = 1798057815;
+    now->tv_nsec = 0;
+    return 0;
+}
+tm* pinned_local_time(const time_t* seconds, tm* out)
+{
+    step(Call::Localtime);
+    return gmtime_r(seconds, out);
+}
+int faulty_isatty(int fd)
+{
+    step(Call::Isatty);
+    return kLibraryCalls.isatty(fd);
+}
+int faulty_tcgetattr(int fd, termios* settings)
+{
+    step(Call::Tcgetattr);
+    return kLibraryCalls.tcgetattr(fd, settings);
+}
+int faulty_tcsetattr(int fd, int when, const termios* settings)
+{
+    step(Call::Tcsetattr);
+    return kLibraryCalls.tcsetattr(fd, when, settings);
+}
+
+const SystemCalls kFaultyCalls = {
+    faulty_open,    faulty_pread,    faulty_pwrite,     faulty_read,   faulty_write,  faulty_close,
+    faulty_fstat,   faulty_stat,     faulty_opendir,    faulty_readdir, faulty_closedir, faulty_unlink,
+    faulty_ftruncate, pinned_clock,  pinned_local_time, faulty_isatty, faulty_tcgetattr, faulty_tcsetattr,
+};
+
+// ---------------------------------------------------------------------------
+// Directories and runs
+
+using Files = std::map<std::string, Bytes>;
+
+Bytes read_file(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+Files files_in(const fs::path& dir)
+{
+    Files files;
+    for (const auto& entry : fs::directory_iterator(dir)) files[entry.path().filename().string()] = read_file(entry.path());
+    return files;
+}
+
+void lay_out(const fs::path& dir, const Files& files)
+{
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& [name, bytes] : files) std::ofstream(dir / name, std::ios::binary) << bytes;
+}
+
+struct RunResult {
+    int exit_code = -1;  // kDeathCode for a death; -1: ended by a signal
+    std::string console;
+    Files files;
+};
+
+// Runs the program once in `dir` with the tail's words, in a child whose
+// system calls go through the faulty table.
+RunResult run(const fs::path& dir, const std::vector<std::string>& words, int fault_at, Fault fault)
+{
+    shared->fault_at = fault_at;
+    shared->fault = fault;
+    shared->count = 0;
+    shared->follow_errno = 0;
+    const fs::path console = dir.parent_path() / "console.txt";
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int out = open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int in = open("/dev/null", O_RDONLY);
+        if (out < 0 || in < 0 || chdir(dir.c_str()) != 0) _exit(126);
+        dup2(in, 0), dup2(out, 1), dup2(out, 2);
+        std::vector<char*> argv{const_cast<char*>("talvikc")};
+        for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
+        argv.push_back(nullptr);
+        system_calls = kFaultyCalls;
+        talvikc::platform::posix::start(static_cast<int>(argv.size()) - 1, argv.data());
+        talvikc::run_program();
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    RunResult result;
+    if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+    result.console = read_file(console);
+    result.files = files_in(dir);
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Scenarios and checks
+
+// How the names are spelled on disk: as typed (upper case), in lower case,
+// or in a mixed case that only a scan of the directory finds.
+enum class Spelling { AsTyped, LowerCase, MixedCase };
+constexpr const char* kSpellingNames[] = {"", ", lower case", ", mixed case"};
+
+struct Scenario {
+    std::string name;
+    std::vector<std::string> words;
+    Spelling spelling;
+    Files files;  // before the run
+};
+
+std::string on_disk(const std::string& name, Spelling spelling)
+{
+    std::string out = name;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const bool lower = spelling == Spelling::LowerCase || (spelling == Spelling::MixedCase && i > 0);
+        if (lower) out[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[i])));
+    }
+    return out;
+}
+
+std::vector<Scenario> scenarios()
+{
+    using namespace talvikc::e2e;
+    std::vector<Scenario> out;
+    for (const bool logon : {true, false})
+        for (const bool debug : {false, true})
+            for (const Spelling lower : {Spelling::AsTyped, Spelling::LowerCase, Spelling::MixedCase}) {
+                Scenario s;
+                s.name = std::string(logon ? "logon" : "logoff") + (debug ? " /DEBUG" : "") +
+                         kSpellingNames[static_cast<int>(lower)];
+                s.words = {"USERS", "LASTCALL.FD"};
+                if (logon) s.words.push_back("/IN");
+                if (debug) s.words.push_back("/DEBUG");
+                s.spelling = lower;
+                s.files[on_disk("USERS", lower)] = user_record({"JOHN SMITH", "DALLAS, TX", 7, 12});
+                s.files[on_disk("PCBOARD.SYS", lower)] = node_file(1, 1215);
+                s.files[on_disk("LASTCALL.FD", lower)] = lastcall_file(224);
+                s.files[on_disk("TALVIKC.EXE", lower)] = logon ? standard_exe() : exe_holding(1, 1215);
+                if (debug) s.files[on_disk("TALVIKC.LOG", lower)] = "an old log\r\n";
+                out.push_back(s);
+            }
+    return out;
+}
+
+Bytes file(const Files& files, const std::string& name, Spelling spelling)
+{
+    const auto found = files.find(on_disk(name, spelling));
+    return found == files.end() ? Bytes{} : found->second;
+}
+
+bool is_log(const std::string& name)
+{
+    return name.size() == 11 && std::equal(name.begin(), name.end(), "TALVIKC.LOG",
+                                           [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+}
+
+// The log under any spelling: the program makes it as TALVIKC.LOG.
+Bytes log_in(const Files& files)
+{
+    for (const auto& [name, bytes] : files)
+        if (is_log(name)) return bytes;
+    return {};
+}
+
+
+constexpr std::size_t kRecord = talvikc::e2e::kStandardExeRecordOffset;
+Bytes record_of(const Bytes& exe) { return exe.size() >= kRecord + 4 ? exe.substr(kRecord, 4) : Bytes(4, '\0'); }
+
+// What a scenario's clean runs leave.
+struct Reference {
+    RunResult clean;          // the scenario's run
+    Bytes transferred_lastcall;  // LASTCALL.FD once the caller is in it
+    std::vector<Call> calls;
+};
+
+// Every check of one faulty run; gives the first broken rule, or "".
+std::string check(const Scenario& s, const Reference& ref, const RunResult& r, Fault fault, const fs::path& dir)
+{
+    const Spelling lower = s.spelling;
+    static const std::regex kReport(
+        "\n(File not found|Path not found|Permission denied|Path/File access error|Too many files|Bad file name|"
+        "Bad file name or number|Device unavailable|Bad record number|Input past end of file|Disk full|"
+        "Bad file format) in module TALVIKC  at address [0-9A-F]{4}:[0-9A-F]{4}\n$");
+    if (r.exit_code == 255 && !std::regex_search(r.console, kReport)) return "exit 255 without a well-formed report";
+    if (r.exit_code != 0 && r.exit_code != 255 && r.exit_code != kDeathCode)
+        return "ended with " + std::to_string(r.exit_code);
+    if (ridden_out(fault)) {
+        if (r.exit_code != 0) return "a fault to ride out ended the run";
+        if (r.files != ref.clean.files || r.console != ref.clean.console) return "a fault to ride out changed the result";
+    }
+    for (const char* name : {"USERS", "PCBOARD.SYS"})
+        if (file(r.files, name, lower) != file(s.files, name, lower)) return std::string(name) + " changed";
+    for (const auto& [name, bytes] : r.files)
+        if (!is_log(name) && !s.files.count(name)) return name + " was made";
+    for (const auto& [name, bytes] : s.files)
+        if (!is_log(name) && !r.files.count(name)) return name + " was removed";
+
+    const Bytes old_lastcall = file(s.files, "LASTCALL.FD", lower);
+    const Bytes lastcall = file(r.files, "LASTCALL.FD", lower);
+    const bool holds_caller = lastcall == ref.transferred_lastcall && lastcall != old_lastcall;
+    if (lastcall != old_lastcall && lastcall != file(ref.clean.files, "LASTCALL.FD", lower))
+        return "LASTCALL.FD is neither as it was nor as the clean run leaves it";
+    const Bytes old_exe = file(s.files, "TALVIKC.EXE", lower);
+    const Bytes exe = file(r.files, "TALVIKC.EXE", lower);
+    if (exe != old_exe && exe != file(ref.clean.files, "TALVIKC.EXE", lower))
+        return "TALVIKC.EXE is neither as it was nor as the clean run leaves it";
+    if (record_of(exe) == Bytes(4, '\0') && record_of(old_exe) != Bytes(4, '\0') && !holds_caller)
+        return "the record was cleared, but LASTCALL.FD does not hold the caller";
+
+    const Bytes old_log = log_in(s.files);
+    const Bytes clean_log = log_in(ref.clean.files);
+    const Bytes log = log_in(r.files);
+    if (!log.empty() && log != old_log) {
+        if (log.size() < 2 || log.compare(log.size() - 2, 2, "\r\n") != 0) return "the log ends inside a line";
+        if (clean_log.compare(0, log.size(), log) != 0) return "the log is no prefix of the clean run's";
+    }
+
+    // A clean logoff run in what is left finishes the transfer.
+    const bool waiting = record_of(exe) != Bytes(4, '\0');
+    const RunResult after = run(dir, {"USERS", "LASTCALL.FD"}, 0, Fault::Eio);
+    if (after.exit_code != 0) return "the clean logoff run afterwards failed: " + after.console;
+    if (record_of(file(after.files, "TALVIKC.EXE", lower)) != Bytes(4, '\0'))
+        return "the clean logoff run afterwards left the record";
+    const Bytes final_lastcall = file(after.files, "LASTCALL.FD", lower);
+    if ((waiting || holds_caller) && final_lastcall != ref.transferred_lastcall)
+        return "the caller did not reach LASTCALL.FD";
+    if (!waiting && !holds_caller && final_lastcall != lastcall) return "LASTCALL.FD changed with nobody waiting";
+    return "";
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const fs::path root = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "talvikc-native-sweep";
+    fs::remove_all(root);
+    void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) return 2;
+    shared = static_cast<Shared*>(memory);
+
+    int passed = 0, failed = 0;
+    std::vector<std::string> failures;
+    std::printf("%-30s", "scenario (calls)");
+    for (const char* f : kFaultNames) std::printf(" %12s", f);
+    std::printf("\n");
+    for (const Scenario& s : scenarios()) {
+        const fs::path dir = root / "run";
+        // The clean runs: the scenario, then a logoff run after it.
+        lay_out(dir, s.files);
+        Reference ref;
+        ref.clean = run(dir, s.words, 0, Fault::Eio);
+        ref.calls.assign(shared->trace, shared->trace + std::min<int>(shared->count, std::size(shared->trace)));
+        const RunResult logoff = run(dir, {"USERS", "LASTCALL.FD"}, 0, Fault::Eio);
+        ref.transferred_lastcall = file(logoff.files, "LASTCALL.FD", s.spelling);
+        if (ref.clean.exit_code != 0 || logoff.exit_code != 0) {
+            std::printf("%s: the clean run fails: %s\n", s.name.c_str(), ref.clean.console.c_str());
+            return 1;
+        }
+        int points[kFaultKinds] = {}, good[kFaultKinds] = {};
+        for (std::size_t n = 1; n <= ref.calls.size(); ++n) {
+            for (const Fault fault : faults_of(ref.calls[n - 1])) {
+                lay_out(dir, s.files);
+                const RunResult r = run(dir, s.words, static_cast<int>(n), fault);
+                const std::string broken = check(s, ref, r, fault, dir);
+                ++points[static_cast<int>(fault)];
+                if (broken.empty()) {
+                    ++good[static_cast<int>(fault)];
+                    ++passed;
+                } else {
+                    ++failed;
+                    failures.push_back(s.name + ", call " + std::to_string(n) + ", " +
+                                       kFaultNames[static_cast<int>(fault)] + ": " + broken);
+                }
+            }
+        }
+        std::printf("%-30s", (s.name + " (" + std::to_string(ref.calls.size()) + ")").c_str());
+        for (int f = 0; f < kFaultKinds; ++f) {
+            if (points[f] == 0) std::printf(" %12s", "-");
+            else std::printf(" %12s", (std::to_string(good[f]) + "/" + std::to_string(points[f])).c_str());
+        }
+        std::printf("\n");
+    }
+    for (std::size_t i = 0; i < failures.size() && i < 40; ++i) std::printf("FAILED: %s\n", failures[i].c_str());
+    std::printf("%d passed, %d failed\n", passed, failed);
+    if (failed == 0) fs::remove_all(root);
+    return failed == 0 ? 0 : 1;
+}
