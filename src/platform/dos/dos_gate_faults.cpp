@@ -1,0 +1,155 @@
+// The INT 21h gate of the test build, TALVIKCT.EXE: the same calls, and a
+// hook that makes the n-th file call fail, for the fault sweep in DOSBox.
+// The plan comes from the environment variable TALVIKC_FAULT:
+//   TALVIKC_FAULT=N,EE   call N (from 1) fails with DOS error EE (hex):
+//                        05 access denied, 06 invalid handle, 03 path not
+//                        found, 20 sharing violation; FF: a full disk, the
+//                        write (function 40h) takes half of its bytes
+//   TALVIKC_FAULT=0      no fault: the calls are only counted
+// With a plan, the program's last line on standard output is
+//   #CALLS n FIRED f AT xxxx TRACE aabb...#
+// the number of file calls, whether the fault fired, the AX of the call it
+// fired at, and each file call's function. File calls: create, open,
+// close, read, write (not on the console's handles), delete, seek, find.
+// The shipped program links dos_gate.cpp instead and carries none of this.
+#include "platform/dos/dos_calls.hpp"
+
+namespace talvikc::platform::dos {
+
+Registers regs;
+
+namespace {
+
+struct Plan {
+    bool read;       // the environment was looked at
+    bool active;     // TALVIKC_FAULT is set
+    int fault_at;    // 0: count only
+    std::uint16_t error;
+    int calls;
+    bool fired;
+    std::uint16_t fired_ax;
+    std::uint8_t trace[256];
+} plan;
+
+constexpr std::uint16_t kDiskFull = 0xFF;
+
+std::uint16_t word_at(std::uint16_t segment, std::uint16_t offset)
+{
+    return static_cast<std::uint16_t>(far_byte(segment, offset) | far_byte(segment, offset + 1) << 8);
+}
+
+int hex_digit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// Finds TALVIKC_FAULT in the environment block (NAME=VALUE strings, each
+// ended by a NUL, the block by an empty one) and takes its value.
+void read_plan()
+{
+    plan.read = true;
+    const Registers saved = regs;
+    regs = {0x6200, 0, 0, 0};  // the PSP's segment, in BX
+    raw_int21();
+    const std::uint16_t environment = word_at(regs.bx, 0x2C);
+    regs = saved;
+    static const char kName[] = "TALVIKC_FAULT=";
+    std::uint16_t at = 0;
+    while (far_byte(environment, at) != 0 && at < 0x7F00) {
+        std::uint16_t i = 0;
+        while (kName[i] != 0 && far_byte(environment, at + i) == static_cast<std::uint8_t>(kName[i])) ++i;
+        if (kName[i] == 0) {
+            at += i;
+            plan.active = true;
+            while (far_byte(environment, at) >= '0' && far_byte(environment, at) <= '9')
+                plan.fault_at = plan.fault_at * 10 + (far_byte(environment, at++) - '0');
+            if (far_byte(environment, at) == ',') ++at;
+            for (int d; (d = hex_digit(static_cast<char>(far_byte(environment, at)))) >= 0; ++at)
+                plan.error = static_cast<std::uint16_t>(plan.error * 16 + d);
+            return;
+        }
+        while (far_byte(environment, at) != 0) ++at;
+        ++at;
+    }
+}
+
+bool is_file_call(std::uint8_t function)
+{
+    switch (function) {
+    case 0x3C: case 0x3D: case 0x3E: case 0x41: case 0x42: case 0x4E: case 0x4F: case 0x5B: return true;
+    case 0x3F: case 0x40: return regs.bx > 2;  // not the console's handles
+    default: return false;
+    }
+}
+
+void print(const char* text, std::uint16_t size)
+{
+    regs = {0x4000, 1, size, offset_of(text)};
+    raw_int21();
+}
+
+void print_hex(std::uint16_t value, int digits)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    char text[4];
+    for (int i = 0; i < digits; ++i) text[i] = kHex[(value >> (4 * (digits - 1 - i))) & 15];
+    print(text, static_cast<std::uint16_t>(digits));
+}
+
+void print_decimal(int value)
+{
+    char text[6];
+    int at = 6;
+    do {
+        text[--at] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0 && at > 0);
+    print(text + at, static_cast<std::uint16_t>(6 - at));
+}
+
+void print_report()
+{
+    const Registers exit = regs;
+    print("#CALLS ", 7);
+    print_decimal(plan.calls);
+    print(plan.fired ? " FIRED 1 AT " : " FIRED 0 AT ", 12);
+    print_hex(plan.fired_ax, 4);
+    print(" TRACE ", 7);
+    for (int i = 0; i < plan.calls && i < static_cast<int>(sizeof plan.trace); ++i) print_hex(plan.trace[i], 2);
+    print("#\r\n", 3);
+    regs = exit;
+}
+
+}  // namespace
+
+bool int21()
+{
+    if (!plan.read) read_plan();
+    const auto function = static_cast<std::uint8_t>(regs.ax >> 8);
+    if (plan.active && function == 0x4C) print_report();
+    if (!plan.active || !is_file_call(function)) return raw_int21();
+    if (plan.calls < static_cast<int>(sizeof plan.trace)) plan.trace[plan.calls] = function;
+    ++plan.calls;
+    if (plan.calls != plan.fault_at) return raw_int21();
+    if (plan.error == kDiskFull) {
+        if (function != 0x40 || regs.cx == 0) return raw_int21();  // only a write can find the disk full
+        plan.fired = true;
+        plan.fired_ax = regs.ax;
+        const std::uint16_t asked = regs.cx;
+        if (asked == 1) {
+            regs.ax = 0;  // not a byte of it fits
+            return false;
+        }
+        regs.cx = static_cast<std::uint16_t>(asked / 2);
+        return raw_int21();  // AX: half of what was asked, no error: the disk is full
+    }
+    plan.fired = true;
+    plan.fired_ax = regs.ax;
+    regs.ax = plan.error;
+    return true;
+}
+
+}  // namespace talvikc::platform::dos

@@ -1,0 +1,299 @@
+// The fault sweep of the DOS program, in one DOSBox session. The test build
+// TALVIKCT.EXE fails its n-th file call with a chosen DOS error (access
+// denied, invalid handle, path not found, a sharing violation, or a full
+// disk that takes half of a write); a batch file runs every n up to a bound
+// for a logon and a logoff scenario, each run in a directory of its own and
+// followed there by a clean logoff run. The clean runs come first and tell
+// how many file calls there are: a point whose fault never fired (a call
+// number past the end, a full disk at a call that writes nothing) is no
+// point, but must still end as the clean run does.
+//
+// After every run: exit 0 or 255 with a well-formed failure report; a full
+// disk is "Disk full" and a sharing violation "Permission denied" (but at
+// an open that falls back to less access); USERS and PCBOARD.SYS
+// unchanged; no file made or removed but the log; LASTCALL.FD unchanged
+// but for its second record, which is as it was or the whole new caller;
+// TALVIKC.EXE as it was or as the clean run leaves it, the record cleared
+// only if LASTCALL.FD holds the caller; the log ends on a whole line and
+// the messages of a failed run's log begin the clean run's; a search that
+// fails reads as a missing file, which ends the run in order with the
+// missing-file text; the clean logoff run afterwards
+// finishes the transfer. DOS reads its own clock, so the minutes online
+// and the time in LASTCALL.FD and the log's time stamps are not compared.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "e2e/fixtures.hpp"
+#include "e2e/native_process.hpp"
+
+namespace talvikc::e2e {
+namespace {
+
+constexpr int kMaxCall = 96;  // above the file calls of either scenario
+
+struct DosFault {
+    const char* name;
+    const char* code;  // as TALVIKC_FAULT takes it
+};
+constexpr DosFault kFaults[] = {
+    {"access denied", "05"}, {"invalid handle", "06"}, {"path not found", "03"},
+    {"sharing", "20"},       {"disk full", "FF"},
+};
+
+struct SweepScenario {
+    const char* name;
+    const char* tail;
+    std::map<std::string, Bytes> files;
+};
+
+std::vector<SweepScenario> sweep_scenarios()
+{
+    const Bytes users = user_record({"JOHN SMITH", "DALLAS, TX", 7, 12});
+    std::map<std::string, Bytes> common = {{"USERS", users},
+                                           {"PCBOARD.SYS", node_file(1, 600)},
+                                           {"LASTCALL.FD", lastcall_file(224)},
+                                           {"TALVIKC.LOG", "an old log\r\n"}};
+    std::map<std::string, Bytes> logon = common, logoff = common;
+    logon["TALVIKC.EXE"] = standard_exe();
+    logoff["TALVIKC.EXE"] = exe_holding(1, 600);
+    return {{"logon /DEBUG", "USERS LASTCALL.FD /IN /DEBUG", logon},
+            {"logoff /DEBUG", "USERS LASTCALL.FD /DEBUG", logoff}};
+}
+
+// One run's directory and what it left there.
+struct RunOutcome {
+    int exit_code = -1;        // 0, 255, or -1 for anything else
+    std::string console;       // without the test build's last line
+    int calls = 0;             // file calls made
+    bool fired = false;
+    unsigned fired_ax = 0;     // AX of the call the fault fired at
+    std::string trace;         // each file call's function, two hex digits
+    std::map<std::string, Bytes> files;
+    int after_exit_code = -1;  // the clean logoff run afterwards
+    std::map<std::string, Bytes> after_files;
+};
+
+const char kDosboxConfig[] =
+    "[sdl]\noutput=surface\n[cpu]\ncore=dynamic\ncycles=max\n[mixer]\nnosound=true\n"
+    "[speaker]\npcspeaker=false\n[midi]\nmpu401=none\n[dos]\nkeyboardlayout=none\n";
+
+std::string run_lines(const std::string& program, const std::string& tail, const std::string& plan, int run)
+{
+    const std::string out = "_" + std::to_string(run);
+    std::string lines = "SET TALVIKC_FAULT=" + plan + "\r\n";
+    lines += program + " " + tail + " > " + out + ".TXT\r\n";
+    lines += "IF ERRORLEVEL 255 ECHO 255> " + out + ".HI\r\n";
+    lines += "IF NOT ERRORLEVEL 1 ECHO 0> " + out + ".LO\r\n";
+    return lines;
+}
+
+int exit_code_in(const std::filesystem::path& dir, int run)
+{
+    const std::string out = "_" + std::to_string(run);
+    if (!read_file(dir / (out + ".HI")).empty()) return 255;
+    if (!read_file(dir / (out + ".LO")).empty()) return 0;
+    return -1;
+}
+
+// The files of a run's directory, without the batch file's own.
+std::map<std::string, Bytes> files_in(const std::filesystem::path& dir)
+{
+    std::map<std::string, Bytes> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name[0] != '_' && entry.is_regular_file()) files[name] = read_file(entry.path());
+    }
+    return files;
+}
+
+// The console of a run, with the test build's report taken off its end.
+void parse_console(const Bytes& text, RunOutcome& out)
+{
+    static const std::regex kReport("#CALLS (\\d+) FIRED (\\d) AT ([0-9A-F]{4}) TRACE ([0-9A-F]*)#\r\n$");
+    std::smatch match;
+    if (!std::regex_search(text, match, kReport)) {
+        out.console = text;
+        return;
+    }
+    out.console = text.substr(0, static_cast<std::size_t>(match.position(0)));
+    out.calls = std::stoi(match[1]);
+    out.fired = match[2] == "1";
+    out.fired_ax = static_cast<unsigned>(std::stoul(match[3], nullptr, 16));
+    out.trace = match[4];
+}
+
+// The log's messages, without the time stamps that DOS's clock gives them.
+std::vector<std::string> messages(const Bytes& log)
+{
+    std::vector<std::string> out;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) out.push_back(out.empty() || line.size() < 19 ? line : line.substr(19));
+    return out;
+}
+
+// LASTCALL.FD without the minutes online and the time of its second record.
+Bytes without_clock(Bytes lastcall)
+{
+    if (lastcall.size() >= 168) lastcall.replace(84 + 76, 2, "MM").replace(84 + 80, 4, "TTTT");
+    return lastcall;
+}
+
+constexpr std::size_t kRecord = kStandardExeRecordOffset;
+Bytes record_of(const Bytes& exe) { return exe.size() >= kRecord + 4 ? exe.substr(kRecord, 4) : Bytes(4, '\0'); }
+
+std::string check(const SweepScenario& s, const RunOutcome& clean, const Bytes& transferred, const RunOutcome& r,
+                  const DosFault& fault)
+{
+    static const std::regex kFatal("\r\n([A-Za-z/ ]+) in module TALVIKC  at address [0-9A-F]{4}:[0-9A-F]{4}\r\n$");
+    std::smatch report;
+    const bool reported = std::regex_search(r.console, report, kFatal);
+    if (r.exit_code == 255 && !reported) return "exit 255 without a well-formed report";
+    if (r.exit_code != 0 && r.exit_code != 255) return "no exit code 0 or 255";
+    if (!r.fired) {
+        if (r.exit_code != 0 || messages(r.files.count("TALVIKC.LOG") ? r.files.at("TALVIKC.LOG") : "") !=
+                                    messages(clean.files.at("TALVIKC.LOG")))
+            return "a run without its fault did not end as the clean run";
+        return "";
+    }
+    const std::string text = reported ? std::string(report[1]) : "";
+    if (std::string(fault.code) == "FF" && (r.exit_code != 255 || text != "Disk full"))
+        return "a full disk reported as '" + text + "'";
+    // A sharing violation at an open of a binary file (3D02) falls back to
+    // less access; everywhere else it is Permission denied.
+    if (std::string(fault.code) == "20" && r.exit_code == 255 && r.fired_ax != 0x3D02 && text != "Permission denied")
+        return "a sharing violation reported as '" + text + "'";
+
+    for (const char* name : {"USERS", "PCBOARD.SYS"})
+        if (r.files.count(name) == 0 || r.files.at(name) != s.files.at(name)) return std::string(name) + " changed";
+    for (const auto& [name, bytes] : r.files)
+        if (name != "TALVIKC.LOG" && !s.files.count(name)) return name + " was made";
+    for (const auto& [name, bytes] : s.files)
+        if (name != "TALVIKC.LOG" && !r.files.count(name)) return name + " was removed";
+
+    const Bytes& old_lastcall = s.files.at("LASTCALL.FD");
+    const Bytes lastcall = r.files.at("LASTCALL.FD");
+    const bool holds_caller = lastcall != old_lastcall && without_clock(lastcall) == without_clock(transferred);
+    if (lastcall != old_lastcall && !holds_caller) return "LASTCALL.FD is neither as it was nor the whole new caller";
+    const Bytes& old_exe = s.files.at("TALVIKC.EXE");
+    const Bytes exe = r.files.at("TALVIKC.EXE");
+    if (exe != old_exe && exe != clean.files.at("TALVIKC.EXE"))
+        return "TALVIKC.EXE is neither as it was nor as the clean run leaves it";
+    if (record_of(exe) == Bytes(4, '\0') && record_of(old_exe) != Bytes(4, '\0') && !holds_caller)
+        return "the record was cleared, but LASTCALL.FD does not hold the caller";
+
+    if (r.files.count("TALVIKC.LOG") && r.files.at("TALVIKC.LOG") != s.files.at("TALVIKC.LOG")) {
+        const Bytes& log = r.files.at("TALVIKC.LOG");
+        if (!log.empty() && (log.size() < 2 || log.compare(log.size() - 2, 2, "\r\n") != 0))
+            return "the log ends inside a line";
+        // A run that failed stopped on the clean run's way; one that ended
+        // in order (a search that failed reads as a missing file) took
+        // another way, with its own messages.
+        const std::vector<std::string> got = messages(log), want = messages(clean.files.at("TALVIKC.LOG"));
+        if (r.exit_code == 255 && (got.size() > want.size() || !std::equal(got.begin(), got.end(), want.begin())))
+            return "the log's messages are no prefix of the clean run's";
+    }
+
+    if (r.after_exit_code != 0) return "the clean logoff run afterwards failed";
+    if (record_of(r.after_files.at("TALVIKC.EXE")) != Bytes(4, '\0')) return "the clean logoff run left the record";
+    const bool waiting = record_of(exe) != Bytes(4, '\0');
+    const Bytes final_lastcall = r.after_files.at("LASTCALL.FD");
+    if ((waiting || holds_caller) && without_clock(final_lastcall) != without_clock(transferred))
+        return "the caller did not reach LASTCALL.FD";
+    if (!waiting && !holds_caller && final_lastcall != lastcall) return "LASTCALL.FD changed with nobody waiting";
+    return "";
+}
+
+TEST(DosSweep, EveryFileCallFailsInTurn)
+{
+    const Bytes program = read_file(TALVIKC_DOS_TEST_EXE_PATH);
+    ASSERT_FALSE(program.empty()) << "the test build " TALVIKC_DOS_TEST_EXE_PATH " was not built";
+    ScratchDirectory root("dos-sweep");
+    write_file(root.path() / "TALVIKCT.EXE", program);
+    const std::vector<SweepScenario> scenarios = sweep_scenarios();
+    const std::string kProgram = "C:\\TALVIKCT.EXE";
+
+    // Directories: C<s> for the clean runs, R<s><n><f> for the others.
+    std::ostringstream batch;
+    batch << "@ECHO OFF\r\n";
+    auto directory = [&](const std::string& name, const SweepScenario& s, const std::string& plan) {
+        for (const auto& [file, bytes] : s.files) write_file(root.path() / name / file, bytes);
+        // What the run left is copied to S before the logoff run after it.
+        batch << "CD \\" << name << "\r\n"
+              << run_lines(kProgram, s.tail, plan, 1) << "MD S\r\nCOPY *.* S > NUL\r\n"
+              << run_lines(kProgram, "USERS LASTCALL.FD", "", 2);
+    };
+    auto point_name = [](std::size_t s, int n, std::size_t f) {
+        char name[16];
+        std::snprintf(name, sizeof name, "R%zu%02d%zu", s, n, f);
+        return std::string(name);
+    };
+    for (std::size_t s = 0; s < scenarios.size(); ++s) directory("C" + std::to_string(s), scenarios[s], "0");
+    for (std::size_t s = 0; s < scenarios.size(); ++s)
+        for (int n = 1; n <= kMaxCall; ++n)
+            for (std::size_t f = 0; f < std::size(kFaults); ++f)
+                directory(point_name(s, n, f), scenarios[s], std::to_string(n) + "," + kFaults[f].code);
+    batch << "CD \\\r\nECHO done> DONE.TXT\r\nEXIT\r\n";
+    write_file(root.path() / "RUN.BAT", batch.str());
+    write_file(root.path() / "DOSBOX.CONF", kDosboxConfig);
+
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const ProcessResult dosbox =
+        run_native(root.path(), {"-conf", (root.path() / "DOSBOX.CONF").string(), "-c", "mount c " + root.path().string(),
+                                 "-c", "c:", "-c", "RUN.BAT"},
+                   TALVIKC_DOSBOX_PATH, 1800);
+    ASSERT_TRUE(std::filesystem::exists(root.path() / "DONE.TXT"))
+        << "DOSBox did not run the batch file to its end: " << dosbox.output << dosbox.errors;
+
+    auto outcome_of = [&](const std::string& name) {
+        const std::filesystem::path dir = root.path() / name;
+        RunOutcome out;
+        out.exit_code = exit_code_in(dir, 1);
+        parse_console(read_file(dir / "_1.TXT"), out);
+        out.after_exit_code = exit_code_in(dir, 2);
+        out.files = files_in(dir / "S");
+        out.after_files = files_in(dir);
+        return out;
+    };
+
+    int passed = 0, failed = 0;
+    std::printf("%-24s", "scenario (file calls)");
+    for (const DosFault& f : kFaults) std::printf(" %15s", f.name);
+    std::printf("\n");
+    for (std::size_t s = 0; s < scenarios.size(); ++s) {
+        // The clean run, and the logoff run after it: the caller transferred.
+        RunOutcome clean = outcome_of("C" + std::to_string(s));
+        ASSERT_EQ(clean.exit_code, 0) << scenarios[s].name << ": " << clean.console;
+        ASSERT_LE(clean.calls, kMaxCall) << "raise kMaxCall";
+        // What the logoff run after the clean run left: the caller transferred.
+        const Bytes transferred = clean.after_files.at("LASTCALL.FD");
+        int points[std::size(kFaults)] = {}, good[std::size(kFaults)] = {};
+        for (int n = 1; n <= kMaxCall; ++n)
+            for (std::size_t f = 0; f < std::size(kFaults); ++f) {
+                const std::string name = point_name(s, n, f);
+                const RunOutcome r = outcome_of(name);
+                const std::string broken = check(scenarios[s], clean, transferred, r, kFaults[f]);
+                if (!r.fired && broken.empty()) continue;
+                ++points[f];
+                if (broken.empty()) {
+                    ++good[f], ++passed;
+                } else {
+                    ++failed;
+                    ADD_FAILURE() << scenarios[s].name << ", call " << n << " (" << r.trace.substr(2 * (n - 1), 2)
+                                  << "h), " << kFaults[f].name << ": " << broken;
+                }
+            }
+        std::printf("%-24s", (std::string(scenarios[s].name) + " (" + std::to_string(clean.calls) + ")").c_str());
+        for (std::size_t f = 0; f < std::size(kFaults); ++f)
+            std::printf(" %15s", (std::to_string(good[f]) + "/" + std::to_string(points[f])).c_str());
+        std::printf("\n");
+    }
+    std::printf("%d passed, %d failed\n", passed, failed);
+}
+
+}  // namespace
+}  // namespace talvikc::e2e
