@@ -1,8 +1,8 @@
 // The TALVIKC benchmark: wall time, system calls, instructions and peak
 // memory of a logon run and a logoff run of the native program, each
-// against /bin/true; how the logoff run's cost grows with huge files and a
-// crowded directory; and the DOS program's size and memory. One line per
-// figure, with its goal.
+// against /bin/true; what names in another letter case cost; how the
+// logoff run's cost grows with huge files and a crowded directory; and the
+// DOS program's size and memory. One line per figure, with its goal.
 //   talvikc-bench TALVIKC MAKE_SAMPLE_BBS [DOS_EXE] [--pairs N]
 #include <fcntl.h>
 #include <spawn.h>
@@ -131,6 +131,16 @@ long long system_calls(const Command& command, const fs::path& scratch)
     return -1;
 }
 
+// Directories opened for reading during a run: each is one scan.
+long long directory_scans(const Command& command, const fs::path& scratch)
+{
+    const fs::path report = scratch / "scans.txt";
+    const std::string text = measured_output(command, {"strace", "-f", "-e", "trace=openat", "-o", report.string()}, report);
+    long long scans = 0;
+    for (std::size_t at = text.find("O_DIRECTORY"); at != std::string::npos; at = text.find("O_DIRECTORY", at + 1)) ++scans;
+    return scans;
+}
+
 long long instructions(const Command& command, const fs::path& scratch)
 {
     const fs::path report = scratch / "callgrind.txt";
@@ -173,6 +183,28 @@ Bytes handoff_bytes(std::int16_t user_record_number, std::int16_t logon_minute)
     return Bytes(bytes.begin(), bytes.end());
 }
 
+// The directory's TALVIKC.EXE, under whatever letter case it has there.
+fs::path find_exe(const fs::path& dir)
+{
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        std::string name = entry.path().filename().string();
+        std::transform(name.begin(), name.end(), name.begin(), [](char c) { return std::toupper(c); });
+        if (name == "TALVIKC.EXE") return entry.path();
+    }
+    return dir / "TALVIKC.EXE";
+}
+
+// Renames the BBS files of `dir` to lower case ("users") or to a mixed case
+// that only a directory scan finds ("Users").
+void respell(const fs::path& dir, bool mixed)
+{
+    for (const char* name : {"USERS", "LASTCALL.FD", "TALVIKC.EXE", "PCBOARD.SYS"}) {
+        std::string spelled = name;
+        for (std::size_t i = mixed ? 1 : 0; i < spelled.size(); ++i) spelled[i] = static_cast<char>(std::tolower(spelled[i]));
+        fs::rename(dir / name, dir / spelled);
+    }
+}
+
 // What the sections share: the programs, the scratch directories, and the
 // standard runs on a small sample BBS.
 struct Bench {
@@ -197,14 +229,15 @@ struct Bench {
     Command logoff_in(const fs::path& dir, std::int16_t record_number,
                       std::vector<std::string> paths = {"USERS", "LASTCALL.FD"}) const
     {
-        const Bytes exe = read_file(dir / "TALVIKC.EXE").substr(0, 6);
+        const fs::path exe_path = find_exe(dir);
+        const Bytes exe = read_file(exe_path).substr(0, 6);
         std::uint8_t header[talvikc::kExecutableHeaderSize];
         std::copy_n(exe.begin(), sizeof header, header);
         const std::uint64_t offset = static_cast<std::uint64_t>(talvikc::handoff_position_for(header)) - 1;
         std::vector<std::string> argv{talvikc.string()};
         argv.insert(argv.end(), paths.begin(), paths.end());
-        return Command{dir, argv, [dir, offset, record_number] {
-                           write_at(dir / "TALVIKC.EXE", offset, handoff_bytes(record_number, 600));
+        return Command{dir, argv, [exe_path, offset, record_number] {
+                           write_at(exe_path, offset, handoff_bytes(record_number, 600));
                        }};
     }
 };
@@ -224,15 +257,42 @@ void system_calls_and_instructions(const Bench& b)
     const long long logoff_calls = system_calls(b.logoff, b.scratch);
     line("system calls of /bin/true, from execve", std::to_string(true_calls), "-", true);
     line("system calls of a logon run, from execve", std::to_string(logon_calls), "-", true);
-    line("system calls of a logoff run, from execve", std::to_string(logoff_calls), "<= 60", logoff_calls <= 60);
+    line("system calls of a logoff run, from execve", std::to_string(logoff_calls), "<= 45", logoff_calls <= 45);
 
     const long long true_ir = instructions(b.true_run, b.scratch);
     const long long logon_ir = instructions(b.logon, b.scratch);
     const long long logoff_ir = instructions(b.logoff, b.scratch);
     line("instructions of /bin/true (callgrind)", std::to_string(true_ir), "-", true);
     line("instructions of a logon run (callgrind)", std::to_string(logon_ir), "-", true);
-    line("instructions of a logoff run (callgrind)", std::to_string(logoff_ir), "<= 200000",
-         logoff_ir > 0 && logoff_ir <= 200000);
+    line("instructions of a logoff run (callgrind)", std::to_string(logoff_ir), "<= 60000",
+         logoff_ir > 0 && logoff_ir <= 60000);
+}
+
+// How names whose letter case differs from the typed one are found: the
+// lower-case spelling by one stat, other spellings by one scan per name.
+void name_lookup(const Bench& b)
+{
+    const long long exact_calls = system_calls(b.logoff, b.scratch);
+    const fs::path lower = b.make_bbs("lower-case");
+    respell(lower, false);
+    const Command lower_logoff = b.logoff_in(lower, 2);
+    const long long lower_calls = system_calls(lower_logoff, b.scratch);
+    line("system calls, lower-case names on disk, more than exact names", std::to_string(lower_calls - exact_calls),
+         "<= 3", lower_calls - exact_calls <= 3);
+
+    const fs::path mixed = b.make_bbs("mixed-case");
+    respell(mixed, true);
+    const long long scans = directory_scans(b.logoff_in(mixed, 2), b.scratch);
+    line("directory scans, mixed-case names (3 names looked up)", std::to_string(scans), "<= 3", scans >= 0 && scans <= 3);
+
+    // A crowded directory: 100,000 other files beside the BBS files.
+    const fs::path crowded_exact = b.make_bbs("crowded-exact");
+    const fs::path crowded_lower = b.make_bbs("crowded-lower");
+    for (const fs::path& dir : {crowded_exact, crowded_lower})
+        for (int i = 0; i < 100000; ++i) std::ofstream(dir / ("OTHER" + std::to_string(i) + ".DAT"));
+    respell(crowded_lower, false);
+    const double ratio = median_ratio(b.logoff_in(crowded_exact, 2), b.logoff_in(crowded_lower, 2), b.pairs / 2);
+    line("logoff wall time, 100,000 other files: lower-case / exact names", fixed(ratio), "<= 1.3", ratio <= 1.3);
 }
 
 // The same logoff run with one thing made huge.
@@ -339,6 +399,8 @@ int main(int argc, char** argv)
     std::printf("TALVIKC benchmark: %d alternating pairs per ratio, %s\n\n", b.pairs, b.talvikc.c_str());
     wall_times(b);
     system_calls_and_instructions(b);
+    std::printf("\n");
+    name_lookup(b);
     std::printf("\n");
     growth(b);
     std::printf("\n");
