@@ -6,7 +6,8 @@ build=$1
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/talvikc-install-XXXXXX")
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for file in bin/talvikc bin/talvikc-inspect share/man/man1/talvikc.1 share/man/man1/talvikc-inspect.1; do
+for file in bin/talvikc bin/talvikc-inspect share/man/man1/talvikc.1.gz share/man/man1/talvikc-inspect.1.gz \
+  share/doc/talvikc/copyright; do
   [ -e "$prefix/$file" ] || { echo "missing after install: $file" >&2; exit 1; }
 done
 if [ -f "$build/TALVIKC.EXE" ]; then

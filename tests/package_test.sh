@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The Debian package: made with cpack from the build tree, unpacked into a
+# The Debian package: made with cpack from the build tree, checked by
+# lintian (when it is installed) with every tag shown, unpacked into a
 # scratch root with dpkg -x, and the programs run from there.
 #   package_test.sh BUILD_DIR
 set -euo pipefail
@@ -8,6 +9,16 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/talvikc-package-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 (cd "$build" && cpack -G DEB -B "$scratch/out" >/dev/null)
 deb=$(ls "$scratch"/out/*.deb)
+if command -v lintian >/dev/null; then
+  # Errors and warnings fail; infos and pedantic notes are shown as well,
+  # and there must be none of those either.
+  report=$(lintian -i -I -E --pedantic --fail-on error,warning,info,pedantic "$deb" 2>&1 |
+    grep -v "running with root privileges" || true)
+  [ -z "$report" ] || { echo "lintian:"; echo "$report"; exit 1; }
+  echo "lintian: clean"
+else
+  echo "lintian is not installed: the package was not checked by it"
+fi
 # Whole outputs are taken before grep -q looks at them: grep stops reading at
 # the first match, and under pipefail the writer's SIGPIPE would fail the test.
 info=$(dpkg-deb --info "$deb")
@@ -19,10 +30,14 @@ actual=$("$root/bin/talvikc" /VER)
 [ "$actual" = "$expected" ] || { echo "talvikc /VER printed: $actual" >&2; exit 1; }
 help=$("$root/bin/talvikc-inspect" --help)
 grep -q "^usage: talvikc-inspect" <<<"$help"
-for page in talvikc talvikc-inspect; do
-  [ -f "$root/share/man/man1/$page.1" ] || [ -f "$root/share/man/man1/$page.1.gz" ] ||
-    { echo "no manual page $page.1 in the package" >&2; exit 1; }
+for file in share/man/man1/talvikc.1.gz share/man/man1/talvikc-inspect.1.gz share/doc/talvikc/copyright \
+  share/doc/talvikc/changelog.gz share/doc/talvikc/README.Debian share/doc/talvikc/examples/pcboard-batch-lines.bat \
+  share/doc/talvikc/examples/host-call.sh share/doc/talvikc/examples/dosbox-autoexec.conf; do
+  [ -f "$root/$file" ] || { echo "missing from the package: $file" >&2; exit 1; }
 done
+# The changelog is the one made from packaging/history.txt.
+changelog=$(zcat "$root/share/doc/talvikc/changelog.gz")
+grep -q "^talvikc (1.3) unstable; urgency=medium" <<<"$changelog"
 if [ -f "$build/TALVIKC.EXE" ]; then
   cmp "$build/TALVIKC.EXE" "$root/share/talvikc/TALVIKC.EXE"
 fi

@@ -1,0 +1,75 @@
+# Installation and the Debian package: the two programs, the DOS program as
+# a template to copy into each PCBoard node directory, the manual pages
+# compressed, and /usr/share/doc/talvikc with the copyright, the changelog,
+# README.Debian and examples. `cpack -G DEB` in the build directory makes
+# talvikc_VERSION_ARCH.deb.
+include(GNUInstallDirs)
+
+set(packaging "${CMAKE_BINARY_DIR}/packaging")
+set(docdir "${CMAKE_INSTALL_DATADIR}/doc/talvikc")
+
+# The machine-readable copyright file, made from LICENSE (the MIT licence,
+# which Debian calls Expat).
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/LICENSE")
+file(READ "${CMAKE_SOURCE_DIR}/LICENSE" license_text)
+string(REGEX REPLACE "^MIT License\n\nCopyright \\(c\\) ([^\n]*)\n\n" "" license_body "${license_text}")
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" copyright_line "${license_text}")
+set(copyright_holder "${CMAKE_MATCH_1}")
+string(REGEX REPLACE "\n+$" "" license_body "${license_body}")
+string(REPLACE "\n\n" "\n.\n" license_body "${license_body}")
+string(REPLACE "\n" "\n " license_body " ${license_body}")
+file(WRITE "${packaging}/copyright"
+  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+  "Upstream-Name: talvikc\n\n"
+  "Files: *\nCopyright: ${copyright_holder}\nLicense: Expat\n${license_body}\n")
+
+# The changelog and the manual pages, compressed as Debian keeps them:
+# gzip -9n stores no name or time, so the files are the same at every build.
+set(compressed "${packaging}/changelog.gz" "${packaging}/talvikc.1.gz" "${packaging}/talvikc-inspect.1.gz")
+add_custom_command(
+  OUTPUT ${compressed}
+  COMMAND "${CMAKE_SOURCE_DIR}/packaging/make-history" "${CMAKE_SOURCE_DIR}/packaging/history.txt" debian
+          > "${packaging}/changelog"
+  COMMAND gzip -9nf "${packaging}/changelog"
+  COMMAND gzip -9nc "${CMAKE_SOURCE_DIR}/man/talvikc.1" > "${packaging}/talvikc.1.gz"
+  COMMAND gzip -9nc "${CMAKE_SOURCE_DIR}/man/talvikc-inspect.1" > "${packaging}/talvikc-inspect.1.gz"
+  DEPENDS "${CMAKE_SOURCE_DIR}/packaging/history.txt" "${CMAKE_SOURCE_DIR}/packaging/make-history"
+          "${CMAKE_SOURCE_DIR}/man/talvikc.1" "${CMAKE_SOURCE_DIR}/man/talvikc-inspect.1"
+  COMMENT "Packaging: changelog and manual pages"
+  VERBATIM)
+add_custom_target(talvikc_package_files ALL DEPENDS ${compressed})
+
+install(TARGETS talvikc talvikc-inspect RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# As Debian strips its binaries: no .comment and no .note section left.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program talvikc talvikc-inspect)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+                      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\")
+    endforeach()
+  endif()")
+if(TALVIKC_DOS_EXE)
+  install(FILES "${TALVIKC_DOS_EXE}" DESTINATION ${CMAKE_INSTALL_DATADIR}/talvikc)
+endif()
+install(FILES "${packaging}/talvikc.1.gz" "${packaging}/talvikc-inspect.1.gz"
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES "${packaging}/copyright" "${packaging}/changelog.gz" packaging/debian/README.Debian
+        DESTINATION ${docdir})
+install(DIRECTORY packaging/debian/examples/ DESTINATION ${docdir}/examples)
+install(FILES packaging/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME talvikc)
+
+set(CPACK_PACKAGE_NAME talvikc)
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_CONTACT "The TALVIKC developers <maintainers@talvikc.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "carries the last PCBoard caller into FrontDoor's LASTCALL.FD")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "A logon run saves the caller's record number and logon minute inside\nTALVIKC.EXE; a logoff run fetches the caller from PCBoard's USERS file\nand writes name, city, minutes online and time into LASTCALL.FD.\nIncludes the DOS program, the native program and talvikc-inspect.")
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the static talvikc needs nothing; talvikc-inspect does
+# Directories the package only passes through belong to other packages.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
