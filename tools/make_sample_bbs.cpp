@@ -1,8 +1,8 @@
 // Writes a small sample BBS directory for trying TALVIKC: a USERS file of
 // three callers, a PCBoard node file naming the second of them as logged
-// on a quarter of an hour ago, a FrontDoor LASTCALL.FD holding an earlier
-// caller, and (with --stub-exe) a minimal MZ file to stand in for
-// TALVIKC.EXE where no DOS build is at hand.
+// on a quarter of an hour ago, a FrontDoor LASTCALL.FD of 224 bytes whose
+// first record holds the mailer's own last call, and (with --stub-exe) a
+// minimal MZ file to stand in for TALVIKC.EXE where no DOS build is at hand.
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -74,7 +74,9 @@ int main(int argc, char** argv)
     put_i16(bytes_of(node), kNodeUserRecordOffset, 2);
     put_i16(bytes_of(node), kNodeLogonMinuteOffset, static_cast<std::int16_t>((minute_of_day + 1440 - 15) % 1440));
 
-    Bytes lastcall(2 * kLastCallerRecordSize, '\0');
+    // As the mailer keeps it: its last inbound and last outbound call, then
+    // two records of call statistics (28 bytes each), all zeros here.
+    Bytes lastcall(2 * kLastCallerRecordSize + 2 * 28, '\0');
     lastcall[kCallerNameLength] = 5;
     put_text(lastcall, kCallerName, kCallerNameWidth, "Sysop");  // the first record is FrontDoor's own
 

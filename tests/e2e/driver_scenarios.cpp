@@ -35,6 +35,32 @@ std::vector<Scenario> driver_scenarios()
     s.push_back({.name = "version_with_debug_logs_three_lines",
                  .runs = {{"/DEBUG /VER", kVersionText}},
                  .log = log_lines({kBegan + "/DEBUG /VER", kEnded})});
+    // A Unix user's --help and --version, when one of them is the whole
+    // command line: on standard output, no beep, exit 0, no file touched.
+    // The DOS program takes them as any one-word command line.
+    s.push_back({.name = "host_version_option",
+                 .files = bbs_files(),
+                 .runs = {{"--version", "talvikc 1.3\n"}},
+                 .log = log_absent(),
+                 .builds = Builds::NativeOnly});
+    s.push_back({.name = "host_help_option",
+                 .files = bbs_files(),
+                 .runs = {{"--help",
+                           "usage: talvikc USERS-FILE LASTCALL-FILE [/IN] [/DEBUG]\n"
+                           "       talvikc /VER\n"
+                           "       talvikc --help | --version\n"
+                           "\n"
+                           "Run in the PCBoard directory. With /IN (from PCBoard's $$LOGON.BAT) it saves\n"
+                           "the caller that PCBOARD.SYS names inside TALVIKC.EXE; without /IN, after the\n"
+                           "call, it carries that caller from USERS into FrontDoor's LASTCALL.FD.\n"
+                           "/DEBUG writes a trace of the run to TALVIKC.LOG. See talvikc(1).\n"}},
+                 .log = log_absent(),
+                 .builds = Builds::NativeOnly});
+    s.push_back({.name = "dos_takes_help_as_one_word", .files = bbs_files(), .runs = {{"--help", kCommandLineError}},
+                 .builds = Builds::DosOnly});
+    s.push_back({.name = "help_with_more_words_is_the_programs_own",
+                 .files = bbs_files(),
+                 .runs = {{"--help --version", missing_file("Users file", "--HELP")}}});
     s.push_back({.name = "empty_tail_is_a_command_line_error",
                  .files = bbs_files(),
                  .runs = {{"", kCommandLineError}},

@@ -1,6 +1,10 @@
 // talvikc-inspect on small fixtures: what it shows, its exit codes, and
 // that it never changes a file.
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "e2e/fixtures.hpp"
 #include "e2e/native_process.hpp"
@@ -36,26 +40,27 @@ const InspectCase kCases[] = {
      {{"TALVIKC.EXE", with_record(mz_image(480, 105), handoff_bytes(17, 1230))}},
      {"TALVIKC.EXE"},
      0,
-     "TALVIKC.EXE: executable, 54755 bytes\n"
-     "  signature          \"MZ\"\n"
-     "  last_page_bytes    480\n"
-     "  page_count         105\n"
-     "  load image         53728 bytes\n"
-     "  handoff_position   54752 (file offsets 54751 to 54754)\n"
-     "  user_record_number 17 (a caller waits for the logoff run)\n"
-     "  logon_minute       1230 (20:30)\n",
+     "TALVIKC.EXE: MZ executable, 54755 bytes\n"
+     "  signature (0)           \"MZ\"\n"
+     "  bytes in last page (2)  480\n"
+     "  pages (4)               105\n"
+     "  load image              53728 bytes\n"
+     "  hand-off record at      54752 (file offsets 54751 to 54754)\n"
+     "  hand-off record\n"
+     "    user record number  17 (a caller waits for the logoff run)\n"
+     "    logon minute        1230 (20:30)\n",
      ""},
-    {"executable_without_a_record",
+    {"executable_without_a_record_found_in_lower_case",
      {{"talvikc.exe", mz_image(1, 1)}},
-     {"talvikc.exe"},
+     {"TALVIKC.EXE"},
      0,
-     "talvikc.exe: executable, 6 bytes\n"
-     "  signature          \"MZ\"\n"
-     "  last_page_bytes    1\n"
-     "  page_count         1\n"
-     "  load image         1 bytes\n"
-     "  handoff_position   1025 (file offsets 1024 to 1027)\n"
-     "  hand-off record    none stored yet (the file ends 1018 bytes before it)\n",
+     "TALVIKC.EXE: MZ executable, 6 bytes\n"
+     "  signature (0)           \"MZ\"\n"
+     "  bytes in last page (2)  1\n"
+     "  pages (4)               1\n"
+     "  load image              1 bytes\n"
+     "  hand-off record at      1025 (file offsets 1024 to 1027)\n"
+     "  hand-off record         none stored yet (the file ends 1018 bytes before it)\n",
      ""},
     {"executable_with_an_unusable_header",
      {{"TALVIKC.EXE", mz_image(512, 2)}},
@@ -75,20 +80,24 @@ const InspectCase kCases[] = {
      {"PCBOARD.SYS"},
      0,
      "PCBOARD.SYS: PCBoard node file, 53 bytes (the missing bytes of the first 145 read as zeros)\n"
-     "  user_record_number 3\n"
-     "  logon_minute       52 (00:52)\n",
+     "  user record number (23)  3   (TALVIKC: saved at logon)\n"
+     "  logon minute (52)        52 (00:52)   (TALVIKC: saved at logon)\n",
      ""},
     {"user_record",
      {{"USERS", user_record({"A", "B"}) + user_record({"B", "C"}) + user_record({"  mary ann", "DALLAS,TX", 255, -2})}},
      {"USERS:3"},
      0,
      "USERS: PCBoard USERS record 3, bytes 800 to 1198\n"
-     "  name   stored \"  mary ann               \"\n"
-     "         logoff \"Mary Ann\" (8 characters)\n"
-     "  city   stored \"DALLAS,TX               \"\n"
-     "         logoff \"Dallas,TX\" (9 characters)\n"
-     "  byte at 107   255\n"
-     "  word at 108   -2\n",
+     "  security level (107)  255   (TALVIKC: into LASTCALL.FD's zone)\n"
+     "  times on (108)        65534   (TALVIKC: into LASTCALL.FD's net)\n"
+     "  name (0)\n"
+     "    stored             \"  mary ann               \"\n"
+     "    logoff run writes  \"Mary Ann\"   (TALVIKC: into LASTCALL.FD's system name)\n"
+     "    length             8\n"
+     "  city (25)\n"
+     "    stored             \"DALLAS,TX               \"\n"
+     "    logoff run writes  \"Dallas,TX\"   (TALVIKC: into LASTCALL.FD's location)\n"
+     "    length             9\n",
      ""},
     {"users_without_a_record_number", {{"USERS", user_record({"A", "B"})}}, {"USERS"}, 2, "", "needs a record number"},
     {"users_record_zero", {{"USERS", user_record({"A", "B"})}}, {"users:USERS:0"}, 2, "", "from 1 to 32767"},
@@ -96,8 +105,36 @@ const InspectCase kCases[] = {
      {{"LASTCALL.FD", known_lastcall()}},
      {"LASTCALL.FD"},
      0,
-     "",  // checked line by line below
+     "LASTCALL.FD: FrontDoor last-caller file, 168 bytes\n"
+     "  record 1 (bytes 0 to 83): last inbound call, left alone by TALVIKC\n"
+     "    system name (0)  \"Sysop\" (length 5)\n"
+     "    location (31)    \"\\x15\\x1C#*18?FMT[bip\" (length 14)\n"
+     "    zone (72)        14642\n"
+     "    net (74)         18240\n"
+     "    node (76)        21838\n"
+     "    point (78)       25436\n"
+     "    time (80)        2138599786 = 2037-10-08 07:29:46 (local)\n"
+     "  record 2 (bytes 84 to 167): last outbound call, which TALVIKC fills\n"
+     "    system name (0)  \"John Smith\" (length 10)   (TALVIKC: the caller's name)\n"
+     "    location (31)    \"Dallas, TX\" (length 10)   (TALVIKC: the caller's city)\n"
+     "    zone (72)        7   (TALVIKC: security level)\n"
+     "    net (74)         12   (TALVIKC: times on)\n"
+     "    node (76)        20   (TALVIKC: minutes online)\n"
+     "    point (78)       52651   (TALVIKC: kept as it was)\n"
+     "    time (80)        739238400 = 1993-06-05 00:00:00 (local)   (TALVIKC: the time of the logoff run)\n",
      ""},
+    {"json_one_object_per_file",
+     {{"PCBOARD.SYS", node_file(3, 600)}, {"USERS", user_record({"JOHN SMITH", "\xC4LMHULT", 7, -1})}},
+     {"--json", "PCBOARD.SYS", "USERS:1"},
+     0,
+     "{\"file\":\"PCBOARD.SYS\",\"kind\":\"node\",\"size\":145,\"user_record_number\":3,\"logon_minute\":600}\n"
+     "{\"file\":\"USERS\",\"kind\":\"users\",\"size\":400,\"record\":1,\"security_level\":7,\"times_on\":65535,"
+     "\"name\":{\"stored\":\"JOHN SMITH               \",\"logoff\":\"John Smith\",\"length\":10},"
+     "\"city\":{\"stored\":\"\\u00C4LMHULT                 \",\"logoff\":\"\\u00C4lmhult\",\"length\":7}}\n",
+     ""},
+    {"end_of_options", {{"--json", "x"}}, {"--", "--json"}, 2, "", "--json: cannot tell what file this is"},
+    {"unknown_option", {}, {"--color"}, 2, "", "--color: no such option"},
+    {"version", {}, {"--version"}, 0, "talvikc-inspect 1.3\n", ""},
     {"missing_file", {}, {"LASTCALL.FD"}, 1, "", "LASTCALL.FD: No such file or directory"},
     {"unknown_kind", {{"NOTES.TXT", "x"}}, {"NOTES.TXT"}, 2, "", "cannot tell what file this is"},
 };
@@ -120,22 +157,15 @@ TEST_P(Inspect, Shows)
 INSTANTIATE_TEST_SUITE_P(Cases, Inspect, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<InspectCase>& info) { return info.param.name; });
 
-TEST(InspectLastCaller, BothRecordsFieldByField)
+TEST(InspectOutput, AFailedWriteIsAFailure)
 {
-    ScratchDirectory dir("inspect-lastcall");
-    write_file(dir.path() / "LASTCALL.FD", known_lastcall());
-    const ProcessResult result = run_native(dir.path(), {"LASTCALL.FD"}, TALVIKC_INSPECT_PATH);
-    ASSERT_EQ(result.exit_code, 0);
-    const std::string& out = result.output;
-    for (const char* expected :
-         {"LASTCALL.FD: FrontDoor last-caller file, 168 bytes\n", "  record 1 (bytes 0 to 83)\n",
-          "    caller_name     \"Sysop\" (length 5)\n",
-          "  record 2 (bytes 84 to 167), the one TALVIKC writes\n",
-          "    caller_name     \"John Smith\" (length 10)\n", "    caller_city     \"Dallas, TX\" (length 10)\n",
-          "    carried_byte    7\n", "    carried_word    12\n", "    minutes_online  20\n",
-          "    bytes 78 and 79 AB CD (FrontDoor's)\n",
-          "    system_time     739238400 = 1993-06-05 00:00:00 (local time)\n"})
-        EXPECT_NE(out.find(expected), std::string::npos) << "missing: " << expected << "in:\n" << out;
+    ScratchDirectory dir("inspect-full");
+    write_file(dir.path() / "PCBOARD.SYS", node_file(3, 600));
+    const int status = std::system(("cd '" + dir.path().string() + "' && " TALVIKC_INSPECT_PATH
+                                    " PCBOARD.SYS > /dev/full 2> errors.txt").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(read_file(dir.path() / "errors.txt").find("standard output: No space left on device"), std::string::npos);
 }
 
 TEST(InspectHelp, ExplainsItselfAndExitsZero)
@@ -143,7 +173,7 @@ TEST(InspectHelp, ExplainsItselfAndExitsZero)
     ScratchDirectory dir("inspect-help");
     const ProcessResult result = run_native(dir.path(), {"--help"}, TALVIKC_INSPECT_PATH);
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.output.rfind("usage: talvikc-inspect FILE...", 0), 0u);
+    EXPECT_EQ(result.output.rfind("usage: talvikc-inspect [--json] [--] FILE...", 0), 0u);
     EXPECT_NE(result.output.find("Nothing is written."), std::string::npos);
 }
 
