@@ -435,8 +435,9 @@ void inspect_last_caller_file(const std::string& name)
             const std::string_view shown = field.substr(0, std::min<std::size_t>(length, field.size()));
             Field result = text(key, label, shown, note);
             result.text += " (length " + std::to_string(length) + (length > field.size() ? ", longer than the field" : "") + ")";
-            result.json = "{\"text\":" + json_text(shown) + ",\"length\":" + std::to_string(length) +
-                          ",\"stored\":" + json_text(field) + "}";
+            result.json = json_of({"", "",
+                                   {text("text", "", shown), number("length", "", length), text("stored", "", field)},
+                                   {}});
             return result;
         };
         g.fields.push_back(prefixed("system_name", "system name (0)", {f.name.data(), f.name.size()}, f.name_length,
