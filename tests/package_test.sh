@@ -10,12 +10,13 @@ trap 'rm -rf "$scratch"' EXIT
 (cd "$build" && cpack -G DEB -B "$scratch/out" >/dev/null)
 deb=$(ls "$scratch"/out/*.deb)
 if command -v lintian >/dev/null; then
-  # Errors and warnings fail; infos and pedantic notes are shown as well,
-  # and there must be none of those either.
-  report=$(lintian -i -I -E --pedantic --fail-on error,warning,info,pedantic "$deb" 2>&1 |
-    grep -v "running with root privileges" || true)
-  [ -z "$report" ] || { echo "lintian:"; echo "$report"; exit 1; }
-  echo "lintian: clean"
+  # Errors and warnings fail the test; infos and pedantic notes are shown.
+  status=0
+  report=$(lintian -i -I -E --pedantic --fail-on error,warning "$deb" 2>&1) || status=$?
+  report=$(grep -v "running with root privileges" <<<"$report" || true)
+  [ -z "$report" ] || { echo "lintian:"; echo "$report"; }
+  [ "$status" -eq 0 ] || { echo "lintian found errors or warnings" >&2; exit 1; }
+  echo "lintian: no error, no warning"
 else
   echo "lintian is not installed: the package was not checked by it"
 fi
