@@ -1,0 +1,12 @@
+@ECHO OFF
+REM SAMPLE.BAT: the two lines TALVIKC needs in your PCBoard batch files.
+REM Change the two paths to those of your USERS file and FrontDoor's
+REM LASTCALL.FD. Both lines must run in the PCBoard directory, where
+REM TALVIKC.EXE lies.
+REM
+REM In $$LOGON.BAT, which PCBoard runs when a caller logs on:
+TALVIKC C:\PCB\MAIN\USERS C:\FD\LASTCALL.FD /IN
+REM
+REM In the batch file that runs after each call, before PCBoard starts
+REM again for the next caller:
+TALVIKC C:\PCB\MAIN\USERS C:\FD\LASTCALL.FD
