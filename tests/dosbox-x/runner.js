@@ -49,7 +49,8 @@ function batchFile(spec) {
   const lines = ["@ECHO OFF", `DATE ${spec.date}`, `TIME ${spec.time}`, ...(spec.setup || [])];
   spec.commands.forEach((command, i) => {
     lines.push(`ECHO #TALVIKC-BEGIN ${i}#`);
-    if (command.dir) lines.push(`CD ${command.dir}`);
+    // Only files reach the emulator: an empty directory is made here.
+    if (command.dir) lines.push(`IF NOT EXIST ${command.dir}\\NUL MD ${command.dir}`, `CD ${command.dir}`);
     lines.push(command.line);
     lines.push("SET RC=");
     for (let first = 0; first < 256; first += 32) {
@@ -100,10 +101,22 @@ async function main() {
   let stdout = "";
   await new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error(`no end of the batch file in ${kTimeoutMs} ms:\n${stdout}`)), kTimeoutMs);
+    // A failure report on the console waits for a key, after it has thrown
+    // away the keys typed ahead; the emulator passes on a line only once it
+    // has ended, so the prompt itself does not show. When the output stands
+    // still, press the space bar until it moves on.
+    let lastOutput = Date.now();
+    const presser = setInterval(() => {
+      if (!stdout.includes("#TALVIKC-BEGIN 0#") || Date.now() - lastOutput < 700) return;
+      ci.sendKeyEvent(32, true);
+      setTimeout(() => ci.sendKeyEvent(32, false), 50);
+    }, 350);
     ci.events().onStdout((text) => {
       stdout += text;
+      lastOutput = Date.now();
       if (stdout.includes("#TALVIKC-DONE#")) {
         clearTimeout(timer);
+        clearInterval(presser);
         resolve();
       }
     });

@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "e2e/dos_layout.hpp"
 #include "e2e/fixtures.hpp"
 #include "e2e/native_process.hpp"
 #include "e2e/scenario.hpp"
@@ -19,16 +20,9 @@ namespace talvikc::e2e {
 namespace {
 
 
-std::string directory_name(std::size_t index)
-{
-    char name[16];
-    std::snprintf(name, sizeof name, "S%03zu", index + 1);
-    return name;
-}
-
 std::string output_name(std::size_t index, std::size_t run, const char* extension)
 {
-    return directory_name(index) + "_" + std::to_string(run + 1) + "." + extension;
+    return dos_directory_name(index) + "_" + std::to_string(run + 1) + "." + extension;
 }
 
 const char kDosboxConfig[] =
@@ -72,43 +66,22 @@ private:
 void DosSession::run()
 {
     const std::vector<Scenario>& scenarios = dos_scenarios();
-    const Bytes program = real_dos_executable();
-    if (program.empty()) {
-        error = "the DOS program was not built";
+    DosLayout layout = lay_out_dos_scenarios(root, scenarios, real_dos_executable());
+    if (!layout.error.empty()) {
+        error = layout.error;
         return;
     }
-    std::filesystem::create_directories(root / "BIN");
+    index_of = layout.index_of;
+    host_before = layout.host_before;
     std::filesystem::create_directories(root / "OUT");
-    write_file(root / "BIN" / "TALVIKC.EXE", program);
 
     std::ostringstream batch;
     batch << "@ECHO OFF\r\n";
-    for (std::size_t i = 0; i < scenarios.size(); ++i) {
-        const Scenario& scenario = scenarios[i];
-        index_of[scenario.name] = i;
-        if (scenario.prepare || scenario.full_disk) {
-            error = scenario.name + ": a host-only layout in a scenario for DOS";
-            return;
-        }
-        const std::filesystem::path dir = root / directory_name(i);
-        std::filesystem::create_directories(dir);
-        for (const FileSpec& file : scenario.files) write_file(dir / file.name, file.bytes);
-        for (const e2e::Run& run : scenario.host_runs_before)
-            host_before[scenario.name].push_back(run_native(dir, split_tail(run.tail)));
-        batch << "CD \\" << directory_name(i) << "\r\n";
-        for (std::size_t r = 0; r < scenario.runs.size(); ++r) {
-            const std::string& tail = scenario.runs[r].tail;
-            if (tail.find_first_of("%<>|\r\n") != std::string::npos) {
-                error = scenario.name + ": the tail cannot be typed in a batch file";
-                return;
-            }
-            batch << (scenario.run_own_copy ? "TALVIKC" : "C:\\BIN\\TALVIKC.EXE")
-                  << (tail.empty() ? "" : " ") << tail << " > C:\\OUT\\" << output_name(i, r, "TXT")
-                  << "\r\n"
-                  << "IF ERRORLEVEL 255 ECHO 255> C:\\OUT\\" << output_name(i, r, "HI") << "\r\n"
-                  << "IF NOT ERRORLEVEL 1 ECHO 0> C:\\OUT\\" << output_name(i, r, "LO") << "\r\n";
-        }
-    }
+    for (const DosCommand& c : layout.commands)
+        batch << "CD " << c.dir << "\r\n"
+              << c.line << " > C:\\OUT\\" << output_name(c.scenario, c.run, "TXT") << "\r\n"
+              << "IF ERRORLEVEL 255 ECHO 255> C:\\OUT\\" << output_name(c.scenario, c.run, "HI") << "\r\n"
+              << "IF NOT ERRORLEVEL 1 ECHO 0> C:\\OUT\\" << output_name(c.scenario, c.run, "LO") << "\r\n";
     batch << "CD \\\r\nECHO done> C:\\OUT\\DONE.TXT\r\nEXIT\r\n";
     write_file(root / "RUN.BAT", batch.str());
     write_file(root / "DOSBOX.CONF", kDosboxConfig);
@@ -124,10 +97,7 @@ void DosSession::run()
     // DOSBox keeps its own clock once started: allow it to drift a little.
     clock.first -= 60;
     clock.last += 60;
-    for (std::size_t i = 0; i < scenarios.size(); ++i)
-        for (const e2e::Run& run : scenarios[i].host_runs_after)
-            host_after[scenarios[i].name].push_back(
-                run_native(root / directory_name(i), split_tail(run.tail)));
+    host_after = run_host_after(root, scenarios);
     if (!std::filesystem::exists(root / "OUT" / "DONE.TXT"))
         error = "DOSBox (" TALVIKC_DOSBOX_PATH ") did not run the batch file to its end; exit code " +
                 std::to_string(result.exit_code) + ", output:\n" + result.output + result.errors;
@@ -143,15 +113,6 @@ int exit_code_of(const std::filesystem::path& out, std::size_t index, std::size_
 
 class Dos : public testing::TestWithParam<Scenario> {};
 
-void expect_host_runs(const std::vector<e2e::Run>& runs, const std::vector<ProcessResult>& results)
-{
-    ASSERT_EQ(runs.size(), results.size());
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        SCOPED_TRACE("native run, tail: " + runs[i].tail);
-        expect_run(runs[i], results[i].exit_code, results[i].output, false);
-    }
-}
-
 TEST_P(Dos, Scenario)
 {
     const Scenario& scenario = GetParam();
@@ -166,7 +127,7 @@ TEST_P(Dos, Scenario)
         SCOPED_TRACE("tail: " + run.tail);
         expect_run(run, exit_code_of(out, index, r), read_file(out / output_name(index, r, "TXT")), true);
     }
-    expect_outcome(scenario, Outcome(session.root / directory_name(index), session.clock));
+    expect_outcome(scenario, Outcome(session.root / dos_directory_name(index), session.clock));
 }
 
 INSTANTIATE_TEST_SUITE_P(E2e, Dos, testing::ValuesIn(dos_scenarios()),

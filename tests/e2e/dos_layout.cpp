@@ -1,0 +1,73 @@
+// Laying out the DOS scenarios for an emulator session.
+#include "e2e/dos_layout.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "e2e/fixtures.hpp"
+
+namespace talvikc::e2e {
+
+std::string dos_directory_name(std::size_t index)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "S%03zu", index + 1);
+    return name;
+}
+
+DosLayout lay_out_dos_scenarios(const std::filesystem::path& root, const std::vector<Scenario>& scenarios,
+                                const Bytes& program)
+{
+    DosLayout layout;
+    if (program.empty()) {
+        layout.error = "the DOS program was not built";
+        return layout;
+    }
+    write_file(root / "BIN" / "TALVIKC.EXE", program);
+    for (std::size_t i = 0; i < scenarios.size(); ++i) {
+        const Scenario& scenario = scenarios[i];
+        layout.index_of[scenario.name] = i;
+        if (scenario.prepare || scenario.full_disk) {
+            layout.error = scenario.name + ": a host-only layout in a scenario for DOS";
+            return layout;
+        }
+        const std::filesystem::path dir = root / dos_directory_name(i);
+        std::filesystem::create_directories(dir);
+        for (const FileSpec& file : scenario.files) write_file(dir / file.name, file.bytes);
+        for (const Run& run : scenario.host_runs_before)
+            layout.host_before[scenario.name].push_back(run_native(dir, split_tail(run.tail)));
+        for (std::size_t r = 0; r < scenario.runs.size(); ++r) {
+            const std::string& tail = scenario.runs[r].tail;
+            if (tail.find_first_of("%<>|\r\n") != std::string::npos) {
+                layout.error = scenario.name + ": the tail cannot be typed in a batch file";
+                return layout;
+            }
+            const std::string program_name = scenario.run_own_copy ? "TALVIKC" : "C:\\BIN\\TALVIKC.EXE";
+            layout.commands.push_back(
+                {i, r, "\\" + dos_directory_name(i), program_name + (tail.empty() ? "" : " ") + tail});
+        }
+    }
+    return layout;
+}
+
+std::map<std::string, std::vector<ProcessResult>> run_host_after(const std::filesystem::path& root,
+                                                                 const std::vector<Scenario>& scenarios)
+{
+    std::map<std::string, std::vector<ProcessResult>> after;
+    for (std::size_t i = 0; i < scenarios.size(); ++i)
+        for (const Run& run : scenarios[i].host_runs_after)
+            after[scenarios[i].name].push_back(run_native(root / dos_directory_name(i), split_tail(run.tail)));
+    return after;
+}
+
+void expect_host_runs(const std::vector<Run>& runs, const std::vector<ProcessResult>& results)
+{
+    ASSERT_EQ(runs.size(), results.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE("native run, tail: " + runs[i].tail);
+        expect_run(runs[i], results[i].exit_code, results[i].output, false);
+    }
+}
+
+}  // namespace talvikc::e2e

@@ -1,0 +1,45 @@
+// The DOS scenarios laid out for one emulator session, as both DOS runners
+// (DOSBox and DOSBox-X) use them: a directory per scenario on drive C:
+// (S001, S002, ...) with the scenario's files, the DOS program in C:\BIN,
+// the native runs that come before the DOS ones already made, and the
+// command line of every DOS run.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "e2e/native_process.hpp"
+#include "e2e/scenario.hpp"
+
+namespace talvikc::e2e {
+
+struct DosCommand {
+    std::size_t scenario;  // index into the scenario list
+    std::size_t run;       // index into its runs
+    std::string dir;       // its directory, as DOS names it (\S001)
+    std::string line;      // the command line that starts the run
+};
+
+struct DosLayout {
+    std::string error;  // why the scenarios cannot run on DOS, if they cannot
+    std::map<std::string, std::size_t> index_of;
+    std::map<std::string, std::vector<ProcessResult>> host_before;
+    std::vector<DosCommand> commands;
+};
+
+// The directory of scenario `index`: S001 for 0.
+std::string dos_directory_name(std::size_t index);
+
+DosLayout lay_out_dos_scenarios(const std::filesystem::path& root, const std::vector<Scenario>& scenarios,
+                                const Bytes& program);
+
+// The native runs that come after the DOS ones, per scenario.
+std::map<std::string, std::vector<ProcessResult>> run_host_after(const std::filesystem::path& root,
+                                                                 const std::vector<Scenario>& scenarios);
+
+// Checks a scenario's native runs around the DOS ones.
+void expect_host_runs(const std::vector<Run>& runs, const std::vector<ProcessResult>& results);
+
+}  // namespace talvikc::e2e

@@ -1,0 +1,93 @@
+// Sessions of DOSBox-X for the tests.
+#include "e2e/dosbox_x.hpp"
+
+#include <cstdio>
+#include <ctime>
+#include <sstream>
+
+#include "e2e/native_process.hpp"
+
+namespace talvikc::e2e {
+namespace {
+
+// A text as JSON: each byte one character (bytes above 127 as \u00XX), so
+// that the runner gets the bytes back as they are.
+std::string json_text(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += ch;
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04X", c);
+            out += escaped;
+        }
+    }
+    return out + "\"";
+}
+
+std::string json_list(const std::vector<std::string>& texts)
+{
+    std::string out = "[";
+    for (std::size_t i = 0; i < texts.size(); ++i) out += (i ? "," : "") + json_text(texts[i]);
+    return out + "]";
+}
+
+std::string local_time(const char* format)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, format, &local);
+    return text;
+}
+
+}  // namespace
+
+std::string run_dosbox_x(const DosXSpec& spec, const std::filesystem::path& results_dir,
+                         std::vector<DosXResult>& results)
+{
+    const std::filesystem::path runner = TALVIKC_DOSBOX_X_RUNNER;
+    if (!std::filesystem::exists(runner.parent_path() / "node_modules" / "emulators"))
+        return "the DOSBox-X core is not installed: run npm ci in " + runner.parent_path().string();
+    std::string commands = "[";
+    for (std::size_t i = 0; i < spec.commands.size(); ++i)
+        commands += std::string(i ? "," : "") + "{\"dir\":" + json_text(spec.commands[i].dir) +
+                    ",\"line\":" + json_text(spec.commands[i].line) + "}";
+    commands += "]";
+    const std::filesystem::path spec_file = results_dir.parent_path() / "session.json";
+    std::filesystem::create_directories(results_dir);
+    std::string error;
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        // The clock of each try: DOS starts with the host's local time.
+        write_file(spec_file, "{\"root\":" + json_text(spec.root.string()) + ",\"date\":" +
+                                  json_text(local_time("%m/%d/%Y")) + ",\"time\":" + json_text(local_time("%H:%M:%S")) +
+                                  ",\"setup\":" + json_list(spec.setup) + ",\"commands\":" + commands +
+                                  ",\"teardown\":" + json_list(spec.teardown) + ",\"results\":" +
+                                  json_text(results_dir.string()) + "}");
+        const ProcessResult node = run_native(runner.parent_path(), {runner.string(), spec_file.string()},
+                                              TALVIKC_NODE_PATH, 600);
+        if (node.exit_code == 0) {
+            results.clear();
+            for (std::size_t i = 0; i < spec.commands.size(); ++i) {
+                DosXResult r;
+                r.console = read_file(results_dir / (std::to_string(i) + ".TXT"));
+                r.exit_code = std::stoi(read_file(results_dir / (std::to_string(i) + ".RC")));
+                results.push_back(r);
+            }
+            return "";
+        }
+        // A crash of the emulator: once more, and then it is the result.
+        error = "the DOSBox-X session failed (try " + std::to_string(attempt) + ", exit code " +
+                std::to_string(node.exit_code) + "):\n" + node.errors + node.output.substr(0, 2000);
+    }
+    return error;
+}
+
+}  // namespace talvikc::e2e

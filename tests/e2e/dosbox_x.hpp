@@ -1,0 +1,37 @@
+// One session of DOSBox-X through tests/dosbox-x/runner.js: drive C: made
+// of a host directory, DOS's clock set to the host's local time, a list of
+// commands, each one's console text and exit code, and the files the
+// session left copied back into the directory.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/scenario.hpp"
+
+namespace talvikc::e2e {
+
+struct DosXCommand {
+    std::string dir;   // DOS directory to change to first, "" for none
+    std::string line;  // the command line
+};
+
+struct DosXSpec {
+    std::filesystem::path root;        // drive C:
+    std::vector<std::string> setup;    // commands before (not checked)
+    std::vector<DosXCommand> commands;
+    std::vector<std::string> teardown; // commands after (not checked)
+};
+
+struct DosXResult {
+    Bytes console;      // CR LF line ends, beeps as 07h
+    int exit_code = -1;
+};
+
+// Runs the session, once more if the emulator crashed; gives "" or why it
+// did not run to its end.
+std::string run_dosbox_x(const DosXSpec& spec, const std::filesystem::path& results_dir,
+                         std::vector<DosXResult>& results);
+
+}  // namespace talvikc::e2e

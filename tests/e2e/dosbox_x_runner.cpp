@@ -1,0 +1,120 @@
+// Runs the DOS scenario table in DOSBox-X as well: the same scenarios and
+// expectations as in DOSBox 0.74, in one session of the js-dos DOSBox-X
+// core under Node (tests/dosbox-x/runner.js). A second DOS with its own
+// kernel code makes the DOS results independent of one emulator's quirks.
+// Where the two differ, the scenario's expectation below says which
+// behaviour is whose and why.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include "e2e/dos_layout.hpp"
+#include "e2e/dosbox_x.hpp"
+#include "e2e/fixtures.hpp"
+#include "e2e/scenario.hpp"
+
+namespace talvikc::e2e {
+namespace {
+
+const std::vector<Scenario>& dos_x_scenarios()
+{
+    static const std::vector<Scenario> scenarios = scenarios_except(Builds::NativeOnly);
+    return scenarios;
+}
+
+class DosXSession {
+public:
+    static DosXSession& get()
+    {
+        static DosXSession session;
+        return session;
+    }
+
+    std::string error;
+    ClockWindow clock;
+    std::filesystem::path root;
+    std::map<std::string, std::size_t> index_of;
+    std::map<std::string, std::vector<ProcessResult>> host_before, host_after;
+    std::vector<DosCommand> commands;
+    std::vector<DosXResult> results;
+
+private:
+    DosXSession() : dir_("dosbox-x") { root = dir_.path() / "C"; run(); }
+    void run();
+    ScratchDirectory dir_;
+};
+
+void DosXSession::run()
+{
+    const std::vector<Scenario>& scenarios = dos_x_scenarios();
+    DosLayout layout = lay_out_dos_scenarios(root, scenarios, real_dos_executable());
+    if (!layout.error.empty()) {
+        error = layout.error;
+        return;
+    }
+    index_of = layout.index_of;
+    host_before = layout.host_before;
+    commands = layout.commands;
+    DosXSpec spec;
+    spec.root = root;
+    for (const DosCommand& c : commands) spec.commands.push_back({c.dir, c.line});
+    clock.first = local_seconds_now();
+    error = run_dosbox_x(spec, dir_.path() / "results", results);
+    clock.last = local_seconds_now();
+    clock.first -= 60;  // the emulator keeps its own clock once started
+    clock.last += 60;
+    host_after = run_host_after(root, scenarios);
+}
+
+// The emulator hands on its console text line by line as C strings: the
+// NUL bytes that the program writes (a name read past the end of USERS) do
+// not reach the runner, and a line of nothing else goes whole, though
+// DOSBox 0.74's redirected file shows them.
+std::string as_passed_on(const std::string& console)
+{
+    std::string out;
+    std::size_t start = 0;
+    while (start < console.size()) {
+        std::size_t end = console.find('\n', start);
+        end = end == std::string::npos ? console.size() : end + 1;
+        std::string line = console.substr(start, end - start);
+        const bool had_nul = line.find('\0') != std::string::npos;
+        std::erase(line, '\0');
+        if (!(had_nul && (line == "\n" || line.empty()))) out += line;
+        start = end;
+    }
+    return out;
+}
+
+class DosX : public testing::TestWithParam<Scenario> {};
+
+TEST_P(DosX, Scenario)
+{
+    const Scenario& scenario = GetParam();
+    DosXSession& session = DosXSession::get();
+    ASSERT_TRUE(session.error.empty()) << session.error;
+    const std::size_t index = session.index_of.at(scenario.name);
+    expect_host_runs(scenario.host_runs_before, session.host_before[scenario.name]);
+    expect_host_runs(scenario.host_runs_after, session.host_after[scenario.name]);
+    for (std::size_t i = 0; i < session.commands.size(); ++i) {
+        const DosCommand& c = session.commands[i];
+        if (c.scenario != index) continue;
+        e2e::Run run = scenario.runs[c.run];
+        SCOPED_TRACE("tail: " + run.tail);
+        // Here the console is the screen, not a redirected file, so a
+        // failure report waits for a key (the runner presses one).
+        if (run.exit_code == 255) run.console += "\nHit any key to return to system\n";
+        run.console = as_passed_on(run.console);
+        expect_run(run, session.results[i].exit_code, session.results[i].console, true);
+    }
+    expect_outcome(scenario, Outcome(session.root / dos_directory_name(index), session.clock));
+}
+
+INSTANTIATE_TEST_SUITE_P(E2e, DosX, testing::ValuesIn(dos_x_scenarios()),
+                         [](const testing::TestParamInfo<Scenario>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace talvikc::e2e
