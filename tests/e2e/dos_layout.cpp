@@ -70,4 +70,26 @@ void expect_host_runs(const std::vector<Run>& runs, const std::vector<ProcessRes
     }
 }
 
+bool DosSessionState::lay_out(const std::vector<Scenario>& scenarios, const Bytes& program)
+{
+    layout = lay_out_dos_scenarios(root, scenarios, program);
+    error = layout.error;
+    return error.empty();
+}
+
+void DosSessionState::ended(const std::vector<Scenario>& scenarios)
+{
+    // The emulator keeps its own clock once started: allow it to drift a little.
+    clock.last = local_seconds_now() + 60;
+    clock.first -= 60;
+    host_after = run_host_after(root, scenarios);
+}
+
+std::filesystem::path DosSessionState::checked_host_runs(const Scenario& scenario)
+{
+    expect_host_runs(scenario.host_runs_before, layout.host_before[scenario.name]);
+    expect_host_runs(scenario.host_runs_after, host_after[scenario.name]);
+    return root / dos_directory_name(layout.index_of.at(scenario.name));
+}
+
 }  // namespace talvikc::e2e

@@ -42,4 +42,22 @@ std::map<std::string, std::vector<ProcessResult>> run_host_after(const std::file
 // Checks a scenario's native runs around the DOS ones.
 void expect_host_runs(const std::vector<Run>& runs, const std::vector<ProcessResult>& results);
 
+// What the session of a DOS emulator leaves for its scenarios' tests.
+struct DosSessionState {
+    std::string error;           // why the session did not run, if it did not
+    ClockWindow clock;           // the host's clock around the session
+    std::filesystem::path root;  // drive C:
+    DosLayout layout;
+    std::map<std::string, std::vector<ProcessResult>> host_after;
+
+    // Lays the scenarios out under root; false, with the error, when they
+    // cannot run on DOS.
+    bool lay_out(const std::vector<Scenario>& scenarios, const Bytes& program);
+    // Around the emulator's run: the clock, and the native runs after it.
+    void started() { clock.first = local_seconds_now(); }
+    void ended(const std::vector<Scenario>& scenarios);
+    // A scenario's directory, after its native runs have been checked.
+    std::filesystem::path checked_host_runs(const Scenario& scenario);
+};
+
 }  // namespace talvikc::e2e

@@ -42,20 +42,13 @@ const std::vector<Scenario>& dos_scenarios()
 }
 
 // The whole DOSBox session, run once on first use.
-class DosSession {
+class DosSession : public DosSessionState {
 public:
     static DosSession& get()
     {
         static DosSession session;
         return session;
     }
-
-    std::string error;  // why the session did not run, if it did not
-    ClockWindow clock;
-    std::filesystem::path root;
-    std::map<std::string, std::size_t> index_of;
-    // Results of the native runs around the DOS ones, per scenario.
-    std::map<std::string, std::vector<ProcessResult>> host_before, host_after;
 
 private:
     DosSession() : dir_("dos") { root = dir_.path(); run(); }
@@ -66,13 +59,7 @@ private:
 void DosSession::run()
 {
     const std::vector<Scenario>& scenarios = dos_scenarios();
-    DosLayout layout = lay_out_dos_scenarios(root, scenarios, real_dos_executable());
-    if (!layout.error.empty()) {
-        error = layout.error;
-        return;
-    }
-    index_of = layout.index_of;
-    host_before = layout.host_before;
+    if (!lay_out(scenarios, real_dos_executable())) return;
     std::filesystem::create_directories(root / "OUT");
 
     std::ostringstream batch;
@@ -88,16 +75,12 @@ void DosSession::run()
 
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    clock.first = local_seconds_now();
+    started();
     const ProcessResult result =
         run_native(root, {"-conf", (root / "DOSBOX.CONF").string(), "-c", "mount c " + root.string(),
                           "-c", "c:", "-c", "RUN.BAT"},
                    TALVIKC_DOSBOX_PATH, 600);
-    clock.last = local_seconds_now();
-    // DOSBox keeps its own clock once started: allow it to drift a little.
-    clock.first -= 60;
-    clock.last += 60;
-    host_after = run_host_after(root, scenarios);
+    ended(scenarios);
     if (!std::filesystem::exists(root / "OUT" / "DONE.TXT"))
         error = "DOSBox (" TALVIKC_DOSBOX_PATH ") did not run the batch file to its end; exit code " +
                 std::to_string(result.exit_code) + ", output:\n" + result.output + result.errors;
@@ -118,16 +101,15 @@ TEST_P(Dos, Scenario)
     const Scenario& scenario = GetParam();
     DosSession& session = DosSession::get();
     ASSERT_TRUE(session.error.empty()) << session.error;
-    const std::size_t index = session.index_of.at(scenario.name);
+    const std::filesystem::path dir = session.checked_host_runs(scenario);
+    const std::size_t index = session.layout.index_of.at(scenario.name);
     const std::filesystem::path out = session.root / "OUT";
-    expect_host_runs(scenario.host_runs_before, session.host_before[scenario.name]);
-    expect_host_runs(scenario.host_runs_after, session.host_after[scenario.name]);
     for (std::size_t r = 0; r < scenario.runs.size(); ++r) {
         const e2e::Run& run = scenario.runs[r];
         SCOPED_TRACE("tail: " + run.tail);
         expect_run(run, exit_code_of(out, index, r), read_file(out / output_name(index, r, "TXT")), true);
     }
-    expect_outcome(scenario, Outcome(session.root / dos_directory_name(index), session.clock));
+    expect_outcome(scenario, Outcome(dir, session.clock));
 }
 
 INSTANTIATE_TEST_SUITE_P(E2e, Dos, testing::ValuesIn(dos_scenarios()),

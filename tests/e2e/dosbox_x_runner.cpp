@@ -25,7 +25,7 @@ const std::vector<Scenario>& dos_x_scenarios()
     return scenarios;
 }
 
-class DosXSession {
+class DosXSession : public DosSessionState {
 public:
     static DosXSession& get()
     {
@@ -33,13 +33,7 @@ public:
         return session;
     }
 
-    std::string error;
-    ClockWindow clock;
-    std::filesystem::path root;
-    std::map<std::string, std::size_t> index_of;
-    std::map<std::string, std::vector<ProcessResult>> host_before, host_after;
-    std::vector<DosCommand> commands;
-    std::vector<DosXResult> results;
+    std::vector<DosXResult> results;  // one for each of layout.commands
 
 private:
     DosXSession() : dir_("dosbox-x") { root = dir_.path() / "C"; run(); }
@@ -50,23 +44,13 @@ private:
 void DosXSession::run()
 {
     const std::vector<Scenario>& scenarios = dos_x_scenarios();
-    DosLayout layout = lay_out_dos_scenarios(root, scenarios, real_dos_executable());
-    if (!layout.error.empty()) {
-        error = layout.error;
-        return;
-    }
-    index_of = layout.index_of;
-    host_before = layout.host_before;
-    commands = layout.commands;
+    if (!lay_out(scenarios, real_dos_executable())) return;
     DosXSpec spec;
     spec.root = root;
-    for (const DosCommand& c : commands) spec.commands.push_back({c.dir, c.line});
-    clock.first = local_seconds_now();
+    for (const DosCommand& c : layout.commands) spec.commands.push_back({c.dir, c.line});
+    started();
     error = run_dosbox_x(spec, dir_.path() / "results", results);
-    clock.last = local_seconds_now();
-    clock.first -= 60;  // the emulator keeps its own clock once started
-    clock.last += 60;
-    host_after = run_host_after(root, scenarios);
+    ended(scenarios);
 }
 
 // The emulator hands on its console text line by line as C strings: the
@@ -96,11 +80,10 @@ TEST_P(DosX, Scenario)
     const Scenario& scenario = GetParam();
     DosXSession& session = DosXSession::get();
     ASSERT_TRUE(session.error.empty()) << session.error;
-    const std::size_t index = session.index_of.at(scenario.name);
-    expect_host_runs(scenario.host_runs_before, session.host_before[scenario.name]);
-    expect_host_runs(scenario.host_runs_after, session.host_after[scenario.name]);
-    for (std::size_t i = 0; i < session.commands.size(); ++i) {
-        const DosCommand& c = session.commands[i];
+    const std::filesystem::path dir = session.checked_host_runs(scenario);
+    const std::size_t index = session.layout.index_of.at(scenario.name);
+    for (std::size_t i = 0; i < session.layout.commands.size(); ++i) {
+        const DosCommand& c = session.layout.commands[i];
         if (c.scenario != index) continue;
         e2e::Run run = scenario.runs[c.run];
         SCOPED_TRACE("tail: " + run.tail);
@@ -110,7 +93,7 @@ TEST_P(DosX, Scenario)
         run.console = as_passed_on(run.console);
         expect_run(run, session.results[i].exit_code, session.results[i].console, true);
     }
-    expect_outcome(scenario, Outcome(session.root / dos_directory_name(index), session.clock));
+    expect_outcome(scenario, Outcome(dir, session.clock));
 }
 
 INSTANTIATE_TEST_SUITE_P(E2e, DosX, testing::ValuesIn(dos_x_scenarios()),

@@ -129,39 +129,32 @@ std::vector<Scenario> fault_scenarios()
                        .runs = {{"USERS LASTCALL.FD /DEBUG", fatal("Disk full"), 255}},
                        .expect_files = {{"TALVIKC.LOG", ""}},
                        .full_disk = true}));
-    {
-        const Bytes image = mz_image(416, 8);  // 4,000 bytes: the record needs a block of its own
-        s.push_back(fault({.name = "full_disk_at_the_hand_off_record",
+    // The record's write on a full disk: in a block of its own (4,000-byte
+    // image), and straddling a page of the file system (3,071 bytes: the
+    // record lies at 4,094 to 4,097), where the disk takes the first half of
+    // the write and then is full. The write is undone, so the executable
+    // keeps its image and length, and no half record is left.
+    struct FullAtRecord {
+        const char* name;
+        Bytes image;
+        std::size_t record_offset;
+    };
+    for (const FullAtRecord& f : {FullAtRecord{"full_disk_at_the_hand_off_record", mz_image(416, 8), 4000 + 1023},
+                                  FullAtRecord{"full_disk_in_the_middle_of_the_record", mz_image(511, 6), 3071 + 1023}})
+        s.push_back(fault({.name = f.name,
                            .files = {{"USERS", user_record(kJohn)},
                                      {"LASTCALL.FD", lastcall_file()},
-                                     {"TALVIKC.EXE", image},
+                                     {"TALVIKC.EXE", f.image},
                                      {"PCBOARD.SYS", node_file(3, 100)}},
                            .runs = {{kLogon, kBanner + fatal("Disk full"), 255}},
-                           .expect_files = {{"TALVIKC.EXE", image}},
+                           .expect_files = {{"TALVIKC.EXE", f.image}},
                            .full_disk = true},
-                          4000 + 1023));
-    }
+                          f.record_offset));
     s.push_back(fault({.name = "full_disk_at_the_last_caller_file",
                        .files = caller_files(""),
                        .runs = {{kLogoff, kJohnShown + fatal("Disk full"), 255}},
                        .expect_files = {{"LASTCALL.FD", ""}},
                        .full_disk = true}));
-
-    // A record that straddles a page of the file system: the disk takes the
-    // first half of the write and then is full. The write is undone, so the
-    // executable keeps its image and length, and no half record is left.
-    {
-        const Bytes image = mz_image(511, 6);  // 3,071 bytes: the record lies at 4,094 to 4,097
-        s.push_back(fault({.name = "full_disk_in_the_middle_of_the_record",
-                           .files = {{"USERS", user_record(kJohn)},
-                                     {"LASTCALL.FD", lastcall_file()},
-                                     {"TALVIKC.EXE", image},
-                                     {"PCBOARD.SYS", node_file(3, 100)}},
-                           .runs = {{kLogon, kBanner + fatal("Disk full"), 255}},
-                           .expect_files = {{"TALVIKC.EXE", image}},
-                           .full_disk = true},
-                          3071 + 1023));
-    }
 
     // Read-only files: the texts of each failure, and what stays.
     s.push_back(fault({.name = "read_only_old_log",

@@ -155,6 +155,18 @@ const Lines kLogHandoffRead = {" - Checking for TALVIKC.EXE",
                                " - Getting last caller info from TALVIKC.EXE",
                                " - TALVIKC.EXE closed"};
 
+const Lines kLogTransfer = {" - Attempting to open USERSUSERS",
+                            " - Users file read and closed",
+                            " - Converting user info to upper/lower case",
+                            " - Printing user info to screen",
+                            " - Opening LASTCALL.FDLASTCALL.FD",
+                            " - Assigning variables",
+                            " - Calculating system time",
+                            " - Writing info to LASTCALL.FDLASTCALL.FD",
+                            " - LASTCALL.FDLASTCALL.FD closed"};
+const Lines kLogFinish = {" - Opening & writing info to TALVIKC.EXE", " - TALVIKC.EXE closed",
+                          " - Closing log file and exiting"};
+
 const std::string kLogEnded = " - Execution ended";
 
 }  // namespace talvikc::e2e

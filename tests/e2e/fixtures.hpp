@@ -76,6 +76,8 @@ std::vector<FileSpec> operator+(std::vector<FileSpec> a, const std::vector<FileS
 Lines log_to_banner(const std::string& tail, const std::string& users = "USERS",
                     const std::string& lastcall = "LASTCALL.FD");
 extern const Lines kLogHandoffRead;  // locating and reading the hand-off record
+extern const Lines kLogTransfer;     // a logoff run's caller into LASTCALL.FD
+extern const Lines kLogFinish;       // the record cleared, the run's end
 extern const std::string kLogEnded;   // " - Execution ended"
 
 }  // namespace talvikc::e2e

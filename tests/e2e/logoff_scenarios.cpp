@@ -91,18 +91,6 @@ Scenario transfer(std::string name, const UserSpec& user, const StoredCaller& st
             .check = [lastcall, stored](const Outcome& outcome) { expect_lastcall(outcome, lastcall, stored); }};
 }
 
-const Lines kLogTransfer = {" - Attempting to open USERSUSERS",
-                            " - Users file read and closed",
-                            " - Converting user info to upper/lower case",
-                            " - Printing user info to screen",
-                            " - Opening LASTCALL.FDLASTCALL.FD",
-                            " - Assigning variables",
-                            " - Calculating system time",
-                            " - Writing info to LASTCALL.FDLASTCALL.FD",
-                            " - LASTCALL.FDLASTCALL.FD closed"};
-const Lines kLogFinish = {" - Opening & writing info to TALVIKC.EXE", " - TALVIKC.EXE closed",
-                          " - Closing log file and exiting"};
-
 }  // namespace
 
 std::vector<Scenario> logoff_scenarios()

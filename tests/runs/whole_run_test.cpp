@@ -85,19 +85,6 @@ std::vector<T> operator+(std::vector<T> a, const std::vector<T>& b)
     return a;
 }
 
-const std::vector<std::string> kLogLogoffJohn = {
-    " - Attempting to open USERSUSERS",
-    " - Users file read and closed",
-    " - Converting user info to upper/lower case",
-    " - Printing user info to screen",
-    " - Opening LASTCALL.FDLASTCALL.FD",
-    " - Assigning variables",
-    " - Calculating system time",
-    " - Writing info to LASTCALL.FDLASTCALL.FD",
-    " - LASTCALL.FDLASTCALL.FD closed",
-    " - Opening & writing info to TALVIKC.EXE",
-    " - TALVIKC.EXE closed",
-    " - Closing log file and exiting"};
 
 struct WholeRun {
     std::string name;
@@ -151,7 +138,7 @@ std::vector<WholeRun> whole_runs()
         {"logoff_with_debug", "USERS LASTCALL.FD /DEBUG", waiting, kJohnShown, 0, {},
          {{"LASTCALL.FD", john_in_lastcall(e2e::lastcall_file())},
           {"TALVIKC.EXE", kExeCleared},
-          {"TALVIKC.LOG", log_file(e2e::log_to_banner("USERS LASTCALL.FD /DEBUG") + kLogHandoff + kLogLogoffJohn)}},
+          {"TALVIKC.LOG", log_file(e2e::log_to_banner("USERS LASTCALL.FD /DEBUG") + kLogHandoff + e2e::kLogTransfer + e2e::kLogFinish)}},
          2},
         {"logoff_into_an_empty_lastcall_file", "USERS LASTCALL.FD",
          without(waiting, "LASTCALL.FD") + std::vector<MemoryFile>{{"LASTCALL.FD", ""}}, kJohnShown, 0, {},
