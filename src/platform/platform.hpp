@@ -4,8 +4,9 @@
 // run: files are addressed by small file numbers, names are DOS-style
 // text, and a failure the program does not test for ends the run at once
 // through fatal_error with one of a fixed set of texts, which sysops know
-// from the console and the man page. Each build links exactly one
-// implementation (posix/ or dos/).
+// from the console and the man page. Each build links the code in shared/
+// and exactly one set of raw operations beneath it (posix/ or dos/; the
+// tests add one in memory).
 //
 // Conventions for every operation below:
 // - Names are single-byte text, taken as given (the command tail is already

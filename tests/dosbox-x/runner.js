@@ -2,9 +2,9 @@
 // emulation core, package "emulators") for TALVIKC's tests, headless under
 // Node.
 //
-//   node runner.js SPEC.json
+//   node runner.js PLAN.json
 //
-// SPEC: {
+// PLAN: {
 //   "root":     directory whose files, with their subdirectories, make
 //               drive C: (8.3 names); afterwards they hold what the
 //               session left there,
@@ -45,9 +45,9 @@ function filesUnder(root, relative = "") {
   return out;
 }
 
-function batchFile(spec) {
-  const lines = ["@ECHO OFF", `DATE ${spec.date}`, `TIME ${spec.time}`, ...(spec.setup || [])];
-  spec.commands.forEach((command, i) => {
+function batchFile(plan) {
+  const lines = ["@ECHO OFF", `DATE ${plan.date}`, `TIME ${plan.time}`, ...(plan.setup || [])];
+  plan.commands.forEach((command, i) => {
     lines.push(`ECHO #TALVIKC-BEGIN ${i}#`);
     // Only files reach the emulator: an empty directory is made here.
     if (command.dir) lines.push(`IF NOT EXIST ${command.dir}\\NUL MD ${command.dir}`, `CD ${command.dir}`);
@@ -59,7 +59,7 @@ function batchFile(spec) {
     }
     lines.push(`ECHO #TALVIKC-END ${i} %RC%#`);
   });
-  lines.push("CD \\", ...(spec.teardown || []), "ECHO #TALVIKC-DONE#");
+  lines.push("CD \\", ...(plan.teardown || []), "ECHO #TALVIKC-DONE#");
   return lines.join("\r\n") + "\r\n";
 }
 
@@ -90,9 +90,9 @@ async function copyBack(ci, node, root, relative = "") {
 }
 
 async function main() {
-  const spec = JSON.parse(fs.readFileSync(process.argv[2], "utf8"));
-  const files = filesUnder(spec.root);
-  files.push({ path: "TALVIKC$.BAT", contents: new Uint8Array(Buffer.from(batchFile(spec), "latin1")) });
+  const plan = JSON.parse(fs.readFileSync(process.argv[2], "utf8"));
+  const files = filesUnder(plan.root);
+  files.push({ path: "TALVIKC$.BAT", contents: new Uint8Array(Buffer.from(batchFile(plan), "latin1")) });
   const conf =
     "[cpu]\ncore=normal\ncycles=max\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n" +
     "[dos]\nkeyboardlayout=none\n[autoexec]\nmount c .\nc:\nTALVIKC$.BAT\n";
@@ -121,15 +121,15 @@ async function main() {
       }
     });
   });
-  const out = results(stdout, spec.commands.length);
+  const out = results(stdout, plan.commands.length);
   const tree = await ci.fsTree();
-  fs.rmSync(path.join(spec.root, "TALVIKC$.BAT"), { force: true });
-  await copyBack(ci, tree, spec.root);
-  fs.rmSync(path.join(spec.root, "TALVIKC$.BAT"), { force: true });
-  fs.mkdirSync(spec.results, { recursive: true });
+  fs.rmSync(path.join(plan.root, "TALVIKC$.BAT"), { force: true });
+  await copyBack(ci, tree, plan.root);
+  fs.rmSync(path.join(plan.root, "TALVIKC$.BAT"), { force: true });
+  fs.mkdirSync(plan.results, { recursive: true });
   out.forEach((result, i) => {
-    fs.writeFileSync(path.join(spec.results, `${i}.TXT`), Buffer.from(result.console, "latin1"));
-    fs.writeFileSync(path.join(spec.results, `${i}.RC`), String(result.exit));
+    fs.writeFileSync(path.join(plan.results, `${i}.TXT`), Buffer.from(result.console, "latin1"));
+    fs.writeFileSync(path.join(plan.results, `${i}.RC`), String(result.exit));
   });
   await ci.exit();
 }

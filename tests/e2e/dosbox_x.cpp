@@ -50,32 +50,32 @@ std::string local_time(const char* format)
 
 }  // namespace
 
-std::string run_dosbox_x(const DosXSpec& spec, const std::filesystem::path& results_dir,
+std::string run_dosbox_x(const DosXPlan& plan, const std::filesystem::path& results_dir,
                          std::vector<DosXResult>& results)
 {
     const std::filesystem::path runner = TALVIKC_DOSBOX_X_RUNNER;
     if (!std::filesystem::exists(runner.parent_path() / "node_modules" / "emulators"))
         return "the DOSBox-X core is not installed: run npm ci in " + runner.parent_path().string();
     std::string commands = "[";
-    for (std::size_t i = 0; i < spec.commands.size(); ++i)
-        commands += std::string(i ? "," : "") + "{\"dir\":" + json_text(spec.commands[i].dir) +
-                    ",\"line\":" + json_text(spec.commands[i].line) + "}";
+    for (std::size_t i = 0; i < plan.commands.size(); ++i)
+        commands += std::string(i ? "," : "") + "{\"dir\":" + json_text(plan.commands[i].dir) +
+                    ",\"line\":" + json_text(plan.commands[i].line) + "}";
     commands += "]";
-    const std::filesystem::path spec_file = results_dir.parent_path() / "session.json";
+    const std::filesystem::path plan_file = results_dir.parent_path() / "session.json";
     std::filesystem::create_directories(results_dir);
     std::string error;
     for (int attempt = 1; attempt <= 2; ++attempt) {
         // The clock of each try: DOS starts with the host's local time.
-        write_file(spec_file, "{\"root\":" + json_text(spec.root.string()) + ",\"date\":" +
+        write_file(plan_file, "{\"root\":" + json_text(plan.root.string()) + ",\"date\":" +
                                   json_text(local_time("%m/%d/%Y")) + ",\"time\":" + json_text(local_time("%H:%M:%S")) +
-                                  ",\"setup\":" + json_list(spec.setup) + ",\"commands\":" + commands +
-                                  ",\"teardown\":" + json_list(spec.teardown) + ",\"results\":" +
+                                  ",\"setup\":" + json_list(plan.setup) + ",\"commands\":" + commands +
+                                  ",\"teardown\":" + json_list(plan.teardown) + ",\"results\":" +
                                   json_text(results_dir.string()) + "}");
-        const ProcessResult node = run_native(runner.parent_path(), {runner.string(), spec_file.string()},
+        const ProcessResult node = run_native(runner.parent_path(), {runner.string(), plan_file.string()},
                                               TALVIKC_NODE_PATH, 600);
         if (node.exit_code == 0) {
             results.clear();
-            for (std::size_t i = 0; i < spec.commands.size(); ++i) {
+            for (std::size_t i = 0; i < plan.commands.size(); ++i) {
                 DosXResult r;
                 r.console = read_file(results_dir / (std::to_string(i) + ".TXT"));
                 r.exit_code = std::stoi(read_file(results_dir / (std::to_string(i) + ".RC")));

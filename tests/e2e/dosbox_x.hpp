@@ -17,7 +17,7 @@ struct DosXCommand {
     std::string line;  // the command line
 };
 
-struct DosXSpec {
+struct DosXPlan {
     std::filesystem::path root;        // drive C:
     std::vector<std::string> setup;    // commands before (not checked)
     std::vector<DosXCommand> commands;
@@ -31,7 +31,7 @@ struct DosXResult {
 
 // Runs the session, once more if the emulator crashed; gives "" or why it
 // did not run to its end.
-std::string run_dosbox_x(const DosXSpec& spec, const std::filesystem::path& results_dir,
+std::string run_dosbox_x(const DosXPlan& plan, const std::filesystem::path& results_dir,
                          std::vector<DosXResult>& results);
 
 }  // namespace talvikc::e2e

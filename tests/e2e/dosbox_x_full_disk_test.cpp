@@ -80,13 +80,13 @@ Files files_on(const std::filesystem::path& image)
 // unmounted, so that every write reaches it.
 std::vector<DosXResult> run_on(const std::filesystem::path& dir, const std::vector<std::string>& tails)
 {
-    DosXSpec spec;
-    spec.root = dir / "C";
-    spec.setup = {"IMGMOUNT A A.IMG -t floppy", "A:"};
-    for (const std::string& tail : tails) spec.commands.push_back({"", "TALVIKC " + tail});
-    spec.teardown = {"C:", "IMGMOUNT -u A"};
+    DosXPlan plan;
+    plan.root = dir / "C";
+    plan.setup = {"IMGMOUNT A A.IMG -t floppy", "A:"};
+    for (const std::string& tail : tails) plan.commands.push_back({"", "TALVIKC " + tail});
+    plan.teardown = {"C:", "IMGMOUNT -u A"};
     std::vector<DosXResult> results;
-    const std::string error = run_dosbox_x(spec, dir / "results", results);
+    const std::string error = run_dosbox_x(plan, dir / "results", results);
     EXPECT_EQ(error, "");
     return results;
 }

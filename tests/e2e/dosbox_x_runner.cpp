@@ -45,11 +45,11 @@ void DosXSession::run()
 {
     const std::vector<Scenario>& scenarios = dos_x_scenarios();
     if (!lay_out(scenarios, real_dos_executable())) return;
-    DosXSpec spec;
-    spec.root = root;
-    for (const DosCommand& c : layout.commands) spec.commands.push_back({c.dir, c.line});
+    DosXPlan plan;
+    plan.root = root;
+    for (const DosCommand& c : layout.commands) plan.commands.push_back({c.dir, c.line});
     started();
-    error = run_dosbox_x(spec, dir_.path() / "results", results);
+    error = run_dosbox_x(plan, dir_.path() / "results", results);
     ended(scenarios);
 }
 
