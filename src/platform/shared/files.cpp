@@ -56,13 +56,14 @@ char text_buffer[1024];
 std::uint32_t text_pending = 0;
 int text_owner = 0;
 
-void hold(int number, std::uint32_t offset, const std::uint8_t* bytes, std::uint32_t asked, std::uint32_t size)
+// Takes the first bytes of a read into the undo store: `asked` bytes were
+// asked for at `offset`, `size` of them came.
+void hold(int number, std::uint32_t offset, std::uint32_t asked, std::uint32_t size)
 {
     undo.number = number;
     undo.offset = offset;
     undo.asked = std::min<std::uint32_t>(asked, sizeof undo.bytes);
     undo.size = std::min(size, undo.asked);
-    std::copy_n(bytes, undo.size, undo.bytes);
 }
 
 OpenFile& open_slot(int number)
@@ -104,7 +105,8 @@ void read_at(int number, std::uint32_t offset, std::span<std::uint8_t> bytes)
     if (!host::can_read(file.access) || file.kind == FileKind::TextOutput) fail(Failure::PathFileAccessError);
     const auto size = static_cast<std::uint32_t>(bytes.size());
     const std::uint32_t done = host::read_host_file(file.handle, offset, bytes);
-    hold(number, offset, bytes.data(), size, done);
+    hold(number, offset, size, done);
+    std::copy_n(bytes.data(), undo.size, undo.bytes);
     std::fill(bytes.begin() + done, bytes.end(), 0);  // past the end: zeros
     file.current = offset + size;
 }
@@ -114,11 +116,10 @@ void write_at(int number, std::uint32_t offset, std::span<const std::uint8_t> by
     OpenFile& file = files[number];
     if (!host::can_write(file.access) || file.kind == FileKind::TextOutput) fail(Failure::PathFileAccessError);
     const auto size = static_cast<std::uint32_t>(bytes.size());
-    if (!(undo.number == number && undo.offset == offset && undo.asked == std::min<std::uint32_t>(size, sizeof undo.bytes))) {
-        const std::uint32_t kept = std::min<std::uint32_t>(size, sizeof undo.bytes);
-        hold(number, offset, undo.bytes, kept,
+    const std::uint32_t kept = std::min<std::uint32_t>(size, sizeof undo.bytes);
+    if (!(undo.number == number && undo.offset == offset && undo.asked == kept))
+        hold(number, offset, kept,
              host::can_read(file.access) ? host::read_host_file(file.handle, offset, {undo.bytes, kept}) : 0);
-    }
     // The file ends inside the write or before it: a failed write cuts it
     // back to where it ended.
     std::uint32_t end = offset + size;
