@@ -248,10 +248,12 @@ std::size_t next_to_replace = 0;
 
 }  // namespace
 
+std::string_view last_component(std::string_view name) { return dos_component(name.substr(last_start(name))); }
+
 const HostName& find_host_name(std::string_view name)
 {
     if (has_drive_letter(name)) fail(Failure::DeviceUnavailable);
-    const std::string_view last = dos_component(name.substr(last_start(name)));
+    const std::string_view last = last_component(name);
     if (last.empty() || has_wildcard(last)) fail(Failure::BadFileName);
     for (const Remembered& r : remembered)
         if (r.used && std::string_view(r.name, r.length) == name) return r.host;

@@ -72,6 +72,10 @@ bool is_visible_file(std::string_view entry_name, const struct stat& info);
 // has no dot (so "*.*" matches every name).
 bool wildcard_match(std::string_view pattern, std::string_view name);
 
+// The last component of a name, as DOS reads it (USERS. is USERS); empty
+// for a name that ends in a separator.
+std::string_view last_component(std::string_view name);
+
 // Whether a last component holds a wildcard.
 constexpr bool has_wildcard(std::string_view component)
 {

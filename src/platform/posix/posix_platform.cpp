@@ -270,17 +270,20 @@ SwitchSearch switch_search() { return SwitchSearch::WordStart; }
 bool file_exists(std::string_view name)
 {
     TALVIKC_NOTE_CALLER();
-    posix::HostDirectory dir;
-    if (!posix::find_host_directory(name, dir)) return false;
-    if (dir.last.empty() || posix::has_wildcard(dir.last)) {
+    // A pattern, or an empty last component, is a search of the directory;
+    // a plain name is one lookup, kept for the run.
+    const std::string_view last = posix::last_component(name);
+    if (last.empty() || posix::has_wildcard(last)) {
+        posix::HostDirectory dir;
+        if (!posix::find_host_directory(name, dir)) return false;
         bool found = false;
         posix::for_each_match(dir, stop_at_first, &found);
         return found;
     }
     const posix::HostName& host = posix::find_host_name(name);
     if (host.state != posix::HostName::State::Found) return false;
-    const char* last = std::strrchr(host.path, '/');
-    return posix::is_visible_file(last ? last + 1 : host.path, host.info);
+    const char* entry = std::strrchr(host.path, '/');
+    return posix::is_visible_file(entry ? entry + 1 : host.path, host.info);
 }
 
 void delete_file(std::string_view name)
