@@ -132,6 +132,7 @@ struct Group {
     std::vector<Group> groups;
 };
 
+// A field without a label is for JSON alone: in text its heading says it.
 void print_text(const Group& group, int indent)
 {
     const std::string pad(indent, ' ');
@@ -140,6 +141,7 @@ void print_text(const Group& group, int indent)
     std::size_t width = 0;
     for (const Field& f : group.fields) width = std::max(width, f.label.size());
     for (const Field& f : group.fields) {
+        if (f.label.empty()) continue;
         std::string line = std::string(inner, ' ') + f.label + std::string(width - f.label.size() + 2, ' ') + f.text;
         if (!f.note.empty()) line += "   (TALVIKC: " + f.note + ")";
         std::printf("%s\n", line.c_str());
@@ -277,13 +279,6 @@ Group file_group(const std::string& name, const char* kind, const std::string& h
             {}};
 }
 
-// The file's own fields are for JSON; the heading says them in text.
-void show_file(Group file)
-{
-    if (!json_output) file.fields.erase(file.fields.begin(), file.fields.begin() + 3);
-    show(file);
-}
-
 // ---------------------------------------------------------------------------
 // The four files
 
@@ -302,7 +297,7 @@ void inspect_executable(const std::string& name)
     out.fields.push_back(number("pages", "pages (4)", page_count));
     const std::int32_t position = handoff_position_for(std::span<const std::uint8_t, 6>(header));
     if (position == 0) {
-        show_file(out);
+        show(out);
         const char* why = last_page_bytes > 511 ? "a last page of more than 511 bytes"
                           : page_count == 0     ? "no pages"
                                                 : "a page count of 32,768 or more";
@@ -316,7 +311,7 @@ void inspect_executable(const std::string& name)
     out.fields.push_back(number("handoff_position", "hand-off record at", position,
                                 "(file offsets " + std::to_string(offset) + " to " + std::to_string(offset + 3) + ")"));
     if (!executable_fits_record(position, static_cast<std::int32_t>(std::min<std::uint64_t>(size, INT32_MAX)))) {
-        show_file(out);
+        show(out);
         return complain(kBadInput, name,
                         std::to_string(size - offset - kHandoffRecordSize) +
                             " bytes lie behind the hand-off record (TALVIKC reports \"Bad file format\")");
@@ -325,7 +320,7 @@ void inspect_executable(const std::string& name)
         out.fields.push_back({"handoff_record", "hand-off record", "null",
                               "none stored yet (the file ends " + std::to_string(offset - size) + " bytes before it)",
                               ""});
-        return show_file(out);
+        return show(out);
     }
     std::uint8_t bytes[kHandoffRecordSize];
     std::string error;
@@ -339,7 +334,7 @@ void inspect_executable(const std::string& name)
     if (size < offset + kHandoffRecordSize)
         saved.heading += " (the file ends inside it: the missing bytes read as zeros)";
     out.groups.push_back(saved);
-    show_file(out);
+    show(out);
 }
 
 void inspect_node_file(const std::string& name)
@@ -357,7 +352,7 @@ void inspect_node_file(const std::string& name)
                                 node.user_record_number > 0 ? "" : "(a logon run saves nothing)", "saved at logon"));
     out.fields.push_back(number("logon_minute", "logon minute (52)", node.logon_minute, minute_text(node.logon_minute),
                                 "saved at logon"));
-    show_file(out);
+    show(out);
 }
 
 void inspect_user_record(const std::string& name, const std::string& record_text)
@@ -377,7 +372,7 @@ void inspect_user_record(const std::string& name, const std::string& record_text
                                std::to_string(offset) + " to " + std::to_string(offset + 398) +
                                (offset >= size ? " (beyond the end of the file: all zeros)" : ""),
                            size);
-    if (json_output) out.fields.push_back(number("record", "record", record_number));
+    out.fields.push_back(number("record", "", record_number));
     const UserRecord stored = decode_user_record(bytes);
     UserRecord mixed = stored;
     const std::size_t name_length = normalise_name(mixed);
@@ -398,7 +393,7 @@ void inspect_user_record(const std::string& name, const std::string& record_text
                                 "into LASTCALL.FD's zone"));
     out.fields.push_back(number("times_on", "times on (108)", static_cast<std::uint16_t>(stored.carried_word), "",
                                 "into LASTCALL.FD's net"));
-    show_file(out);
+    show(out);
 }
 
 void inspect_last_caller_file(const std::string& name)
@@ -424,10 +419,8 @@ void inspect_last_caller_file(const std::string& name)
                     (written ? "outbound call, which TALVIKC fills" : "inbound call, left alone by TALVIKC"),
                 {},
                 {}};
-        if (json_output) {
-            g.fields.push_back(number("record", "record", static_cast<long long>(r + 1)));
-            g.fields.push_back(text("call", "call", written ? "last outbound call" : "last inbound call"));
-        }
+        g.fields.push_back(number("record", "", static_cast<long long>(r + 1)));
+        g.fields.push_back(text("call", "", written ? "last outbound call" : "last inbound call"));
         // A length-prefixed text: shown up to its length; in JSON also the
         // whole field as stored.
         const auto prefixed = [](const char* key, const char* label, std::string_view field, std::uint8_t length,
@@ -454,7 +447,7 @@ void inspect_last_caller_file(const std::string& name)
                                   written ? "the time of the logoff run" : ""));
         out.groups.push_back(g);
     }
-    show_file(out);
+    show(out);
 }
 
 std::string upper(std::string text)
