@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "e2e/fixtures.hpp"
 
@@ -68,6 +69,31 @@ void expect_host_runs(const std::vector<Run>& runs, const std::vector<ProcessRes
         SCOPED_TRACE("native run, tail: " + runs[i].tail);
         expect_run(runs[i], results[i].exit_code, results[i].output, false);
     }
+}
+
+std::string dosbox_run_lines(const std::string& line, const std::string& stem)
+{
+    return line + " > " + stem + ".TXT\r\n" + "IF ERRORLEVEL 255 ECHO 255> " + stem + ".HI\r\n" +
+           "IF NOT ERRORLEVEL 1 ECHO 0> " + stem + ".LO\r\n";
+}
+
+int dosbox_exit_code(const std::filesystem::path& stem)
+{
+    if (!read_file(stem.string() + ".HI").empty()) return 255;
+    if (!read_file(stem.string() + ".LO").empty()) return 0;
+    return -1;
+}
+
+ProcessResult run_dosbox(const std::filesystem::path& root, unsigned seconds)
+{
+    write_file(root / "DOSBOX.CONF",
+               "[sdl]\noutput=surface\n[cpu]\ncore=dynamic\ncycles=max\n[mixer]\nnosound=true\n"
+               "[speaker]\npcspeaker=false\n[midi]\nmpu401=none\n[dos]\nkeyboardlayout=none\n");
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    return run_native(root, {"-conf", (root / "DOSBOX.CONF").string(), "-c", "mount c " + root.string(), "-c", "c:",
+                             "-c", "RUN.BAT"},
+                      TALVIKC_DOSBOX_PATH, seconds);
 }
 
 bool DosSessionState::lay_out(const std::vector<Scenario>& scenarios, const Bytes& program)

@@ -42,6 +42,19 @@ std::map<std::string, std::vector<ProcessResult>> run_host_after(const std::file
 // Checks a scenario's native runs around the DOS ones.
 void expect_host_runs(const std::vector<Run>& runs, const std::vector<ProcessResult>& results);
 
+// DOSBox 0.74: the lines of a batch file that run `line` with its console
+// redirected to STEM.TXT and catch its exit code, 255 in STEM.HI and 0 in
+// STEM.LO (each in a file of its own: DOSBox opens a redirection target
+// before it evaluates the IF).
+std::string dosbox_run_lines(const std::string& line, const std::string& stem);
+
+// The exit code such lines caught, from the path of STEM without its
+// extension: 255, 0, or -1 for anything else.
+int dosbox_exit_code(const std::filesystem::path& stem);
+
+// Runs RUN.BAT of `root`, mounted as drive C:, in a headless DOSBox.
+ProcessResult run_dosbox(const std::filesystem::path& root, unsigned seconds);
+
 // What the session of a DOS emulator leaves for its scenarios' tests.
 struct DosSessionState {
     std::string error;           // why the session did not run, if it did not

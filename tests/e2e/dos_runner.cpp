@@ -20,18 +20,11 @@ namespace talvikc::e2e {
 namespace {
 
 
-std::string output_name(std::size_t index, std::size_t run, const char* extension)
+// Where a run's console text and exit code go, without the extension.
+std::string output_stem(std::size_t index, std::size_t run)
 {
-    return dos_directory_name(index) + "_" + std::to_string(run + 1) + "." + extension;
+    return dos_directory_name(index) + "_" + std::to_string(run + 1);
 }
-
-const char kDosboxConfig[] =
-    "[sdl]\noutput=surface\n"
-    "[cpu]\ncore=dynamic\ncycles=max\n"
-    "[mixer]\nnosound=true\n"
-    "[speaker]\npcspeaker=false\n"
-    "[midi]\nmpu401=none\n"
-    "[dos]\nkeyboardlayout=none\n";
 
 // The table, built once: the session runs exactly the scenarios that the
 // tests then check (some of them take the clock when they are built).
@@ -65,33 +58,15 @@ void DosSession::run()
     std::ostringstream batch;
     batch << "@ECHO OFF\r\n";
     for (const DosCommand& c : layout.commands)
-        batch << "CD " << c.dir << "\r\n"
-              << c.line << " > C:\\OUT\\" << output_name(c.scenario, c.run, "TXT") << "\r\n"
-              << "IF ERRORLEVEL 255 ECHO 255> C:\\OUT\\" << output_name(c.scenario, c.run, "HI") << "\r\n"
-              << "IF NOT ERRORLEVEL 1 ECHO 0> C:\\OUT\\" << output_name(c.scenario, c.run, "LO") << "\r\n";
+        batch << "CD " << c.dir << "\r\n" << dosbox_run_lines(c.line, "C:\\OUT\\" + output_stem(c.scenario, c.run));
     batch << "CD \\\r\nECHO done> C:\\OUT\\DONE.TXT\r\nEXIT\r\n";
     write_file(root / "RUN.BAT", batch.str());
-    write_file(root / "DOSBOX.CONF", kDosboxConfig);
-
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     started();
-    const ProcessResult result =
-        run_native(root, {"-conf", (root / "DOSBOX.CONF").string(), "-c", "mount c " + root.string(),
-                          "-c", "c:", "-c", "RUN.BAT"},
-                   TALVIKC_DOSBOX_PATH, 600);
+    const ProcessResult result = run_dosbox(root, 600);
     ended(scenarios);
     if (!std::filesystem::exists(root / "OUT" / "DONE.TXT"))
         error = "DOSBox (" TALVIKC_DOSBOX_PATH ") did not run the batch file to its end; exit code " +
                 std::to_string(result.exit_code) + ", output:\n" + result.output + result.errors;
-}
-
-// The exit code a run left: 255, 0, or -1 for anything else.
-int exit_code_of(const std::filesystem::path& out, std::size_t index, std::size_t run)
-{
-    if (!read_file(out / output_name(index, run, "HI")).empty()) return 255;
-    if (!read_file(out / output_name(index, run, "LO")).empty()) return 0;
-    return -1;
 }
 
 class Dos : public testing::TestWithParam<Scenario> {};
@@ -107,7 +82,8 @@ TEST_P(Dos, Scenario)
     for (std::size_t r = 0; r < scenario.runs.size(); ++r) {
         const e2e::Run& run = scenario.runs[r];
         SCOPED_TRACE("tail: " + run.tail);
-        expect_run(run, exit_code_of(out, index, r), read_file(out / output_name(index, r, "TXT")), true);
+        const std::filesystem::path stem = out / output_stem(index, r);
+        expect_run(run, dosbox_exit_code(stem), read_file(stem.string() + ".TXT"), true);
     }
     expect_outcome(scenario, Outcome(dir, session.clock));
 }

@@ -132,10 +132,7 @@ TEST_P(FullDiskInDosboxX, DiskFullAndNothingLost)
     }
     const Bytes& exe = after.at("TALVIKC.EXE");
     const Bytes& exe_before = c.files.at("TALVIKC.EXE");
-    const auto record_in = [&](const Bytes& file) {
-        return file.size() >= c.record_offset + 4 ? file.substr(c.record_offset, 4) : Bytes(4, '\0');
-    };
-    EXPECT_EQ(record_in(exe), record_in(exe_before)) << "the hand-off record changed";
+    EXPECT_EQ(record_in(exe, c.record_offset), record_in(exe_before, c.record_offset)) << "the hand-off record changed";
     if (after.count("TALVIKC.LOG")) {
         const Bytes& log = after.at("TALVIKC.LOG");
         ASSERT_GE(log.size(), 2u);

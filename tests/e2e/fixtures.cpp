@@ -96,6 +96,11 @@ Bytes handoff_bytes(std::int16_t user_record_number, std::int16_t logon_minute)
            le16(static_cast<std::uint16_t>(logon_minute));
 }
 
+Bytes record_in(const Bytes& exe, std::size_t offset)
+{
+    return exe.size() >= offset + 4 ? exe.substr(offset, 4) : Bytes(4, '\0');
+}
+
 Bytes exe_holding(std::int16_t user_record_number, std::int16_t logon_minute)
 {
     return with_record(standard_exe(), handoff_bytes(user_record_number, logon_minute));

@@ -59,6 +59,10 @@ Bytes lastcall_file(std::size_t size = 168);
 // A hand-off record's four bytes.
 Bytes handoff_bytes(std::int16_t user_record_number, std::int16_t logon_minute);
 
+// The hand-off record an executable holds at `offset`: its four bytes, or
+// four zeros when the file does not reach the record's end.
+Bytes record_in(const Bytes& exe, std::size_t offset = kStandardExeRecordOffset);
+
 // The standard executable with a record written behind it.
 Bytes exe_holding(std::int16_t user_record_number, std::int16_t logon_minute);
 

@@ -243,9 +243,7 @@ Bytes file_of(const std::vector<MemoryFile>& files, const std::string& name)
     return {};
 }
 
-constexpr std::size_t kRecordOffset = e2e::kStandardExeRecordOffset;
 
-Bytes record_of(const Bytes& exe) { return exe.size() >= kRecordOffset + 4 ? exe.substr(kRecordOffset, 4) : Bytes(4, '\0'); }
 
 // What a failure leaves must be what the run had before or what a clean run
 // leaves, and a clean logoff run afterwards must finish the transfer.
@@ -268,9 +266,9 @@ void expect_nothing_lost(const SweptRun& swept, const RunResult& clean, const Ru
     const bool holds_caller = lastcall == new_lastcall && lastcall != old_lastcall;
     EXPECT_TRUE(lastcall == old_lastcall || holds_caller) << "LASTCALL.FD is neither as it was nor the whole new caller";
 
-    const Bytes old_record = record_of(file_of(swept.files, "TALVIKC.EXE"));
-    const Bytes record = record_of(file_of(failed, "TALVIKC.EXE"));
-    const Bytes new_record = record_of(file_of(clean, "TALVIKC.EXE"));
+    const Bytes old_record = e2e::record_in(file_of(swept.files, "TALVIKC.EXE"));
+    const Bytes record = e2e::record_in(file_of(failed, "TALVIKC.EXE"));
+    const Bytes new_record = e2e::record_in(file_of(clean, "TALVIKC.EXE"));
     EXPECT_TRUE(record == old_record || record == new_record) << "the hand-off record is torn";
     if (record == Bytes(4, '\0') && old_record != record)
         EXPECT_TRUE(holds_caller) << "the record was cleared, but LASTCALL.FD does not hold the caller";
@@ -287,7 +285,7 @@ void expect_nothing_lost(const SweptRun& swept, const RunResult& clean, const Ru
     // A clean logoff run in what the failure left finishes the transfer.
     const RunResult after = fake::run_in_memory({.tail = "USERS LASTCALL.FD", .files = failed.files});
     ASSERT_EQ(after.end, RunResult::End::Orderly) << after.violation << after.console;
-    EXPECT_EQ(record_of(file_of(after, "TALVIKC.EXE")), Bytes(4, '\0'));
+    EXPECT_EQ(e2e::record_in(file_of(after, "TALVIKC.EXE")), Bytes(4, '\0'));
     const bool caller_was_waiting = record != Bytes(4, '\0') && !holds_caller;
     if (caller_was_waiting || holds_caller)
         EXPECT_TRUE(file_of(after, "LASTCALL.FD") == transferred_lastcall) << "the caller did not reach LASTCALL.FD";

@@ -27,6 +27,7 @@
 #include <regex>
 #include <sstream>
 
+#include "e2e/dos_layout.hpp"
 #include "e2e/fixtures.hpp"
 #include "e2e/native_process.hpp"
 
@@ -77,26 +78,11 @@ struct RunOutcome {
     std::map<std::string, Bytes> after_files;
 };
 
-const char kDosboxConfig[] =
-    "[sdl]\noutput=surface\n[cpu]\ncore=dynamic\ncycles=max\n[mixer]\nnosound=true\n"
-    "[speaker]\npcspeaker=false\n[midi]\nmpu401=none\n[dos]\nkeyboardlayout=none\n";
-
+// The lines of one run in a run directory: the plan, then the run, its
+// console in _N.TXT and its exit code caught in _N.HI or _N.LO.
 std::string run_lines(const std::string& program, const std::string& tail, const std::string& plan, int run)
 {
-    const std::string out = "_" + std::to_string(run);
-    std::string lines = "SET TALVIKC_FAULT=" + plan + "\r\n";
-    lines += program + " " + tail + " > " + out + ".TXT\r\n";
-    lines += "IF ERRORLEVEL 255 ECHO 255> " + out + ".HI\r\n";
-    lines += "IF NOT ERRORLEVEL 1 ECHO 0> " + out + ".LO\r\n";
-    return lines;
-}
-
-int exit_code_in(const std::filesystem::path& dir, int run)
-{
-    const std::string out = "_" + std::to_string(run);
-    if (!read_file(dir / (out + ".HI")).empty()) return 255;
-    if (!read_file(dir / (out + ".LO")).empty()) return 0;
-    return -1;
+    return "SET TALVIKC_FAULT=" + plan + "\r\n" + dosbox_run_lines(program + " " + tail, "_" + std::to_string(run));
 }
 
 // The files of a run's directory, without the batch file's own.
@@ -142,8 +128,6 @@ Bytes without_clock(Bytes lastcall)
     return lastcall;
 }
 
-constexpr std::size_t kRecord = kStandardExeRecordOffset;
-Bytes record_of(const Bytes& exe) { return exe.size() >= kRecord + 4 ? exe.substr(kRecord, 4) : Bytes(4, '\0'); }
 
 std::string check(const SweepScenario& s, const RunOutcome& clean, const Bytes& transferred, const RunOutcome& r,
                   const DosFault& fault)
@@ -182,7 +166,7 @@ std::string check(const SweepScenario& s, const RunOutcome& clean, const Bytes& 
     const Bytes exe = r.files.at("TALVIKC.EXE");
     if (exe != old_exe && exe != clean.files.at("TALVIKC.EXE"))
         return "TALVIKC.EXE is neither as it was nor as the clean run leaves it";
-    if (record_of(exe) == Bytes(4, '\0') && record_of(old_exe) != Bytes(4, '\0') && !holds_caller)
+    if (record_in(exe) == Bytes(4, '\0') && record_in(old_exe) != Bytes(4, '\0') && !holds_caller)
         return "the record was cleared, but LASTCALL.FD does not hold the caller";
 
     if (r.files.count("TALVIKC.LOG") && r.files.at("TALVIKC.LOG") != s.files.at("TALVIKC.LOG")) {
@@ -198,8 +182,8 @@ std::string check(const SweepScenario& s, const RunOutcome& clean, const Bytes& 
     }
 
     if (r.after_exit_code != 0) return "the clean logoff run afterwards failed";
-    if (record_of(r.after_files.at("TALVIKC.EXE")) != Bytes(4, '\0')) return "the clean logoff run left the record";
-    const bool waiting = record_of(exe) != Bytes(4, '\0');
+    if (record_in(r.after_files.at("TALVIKC.EXE")) != Bytes(4, '\0')) return "the clean logoff run left the record";
+    const bool waiting = record_in(exe) != Bytes(4, '\0');
     const Bytes final_lastcall = r.after_files.at("LASTCALL.FD");
     if ((waiting || holds_caller) && without_clock(final_lastcall) != without_clock(transferred))
         return "the caller did not reach LASTCALL.FD";
@@ -238,23 +222,16 @@ TEST(DosSweep, EveryFileCallFailsInTurn)
                 directory(point_name(s, n, f), scenarios[s], std::to_string(n) + "," + kFaults[f].code);
     batch << "CD \\\r\nECHO done> DONE.TXT\r\nEXIT\r\n";
     write_file(root.path() / "RUN.BAT", batch.str());
-    write_file(root.path() / "DOSBOX.CONF", kDosboxConfig);
-
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const ProcessResult dosbox =
-        run_native(root.path(), {"-conf", (root.path() / "DOSBOX.CONF").string(), "-c", "mount c " + root.path().string(),
-                                 "-c", "c:", "-c", "RUN.BAT"},
-                   TALVIKC_DOSBOX_PATH, 1800);
+    const ProcessResult dosbox = run_dosbox(root.path(), 1800);
     ASSERT_TRUE(std::filesystem::exists(root.path() / "DONE.TXT"))
         << "DOSBox did not run the batch file to its end: " << dosbox.output << dosbox.errors;
 
     auto outcome_of = [&](const std::string& name) {
         const std::filesystem::path dir = root.path() / name;
         RunOutcome out;
-        out.exit_code = exit_code_in(dir, 1);
+        out.exit_code = dosbox_exit_code(dir / "_1");
         parse_console(read_file(dir / "_1.TXT"), out);
-        out.after_exit_code = exit_code_in(dir, 2);
+        out.after_exit_code = dosbox_exit_code(dir / "_2");
         out.files = files_in(dir / "S");
         out.after_files = files_in(dir);
         return out;

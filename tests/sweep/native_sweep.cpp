@@ -371,8 +371,6 @@ Bytes log_in(const Files& files)
 }
 
 
-constexpr std::size_t kRecord = talvikc::e2e::kStandardExeRecordOffset;
-Bytes record_of(const Bytes& exe) { return exe.size() >= kRecord + 4 ? exe.substr(kRecord, 4) : Bytes(4, '\0'); }
 
 // What a scenario's clean runs leave.
 struct Reference {
@@ -412,7 +410,7 @@ std::string check(const Scenario& s, const Reference& ref, const RunResult& r, F
     const Bytes exe = file(r.files, "TALVIKC.EXE", lower);
     if (exe != old_exe && exe != file(ref.clean.files, "TALVIKC.EXE", lower))
         return "TALVIKC.EXE is neither as it was nor as the clean run leaves it";
-    if (record_of(exe) == Bytes(4, '\0') && record_of(old_exe) != Bytes(4, '\0') && !holds_caller)
+    if (talvikc::e2e::record_in(exe) == Bytes(4, '\0') && talvikc::e2e::record_in(old_exe) != Bytes(4, '\0') && !holds_caller)
         return "the record was cleared, but LASTCALL.FD does not hold the caller";
 
     const Bytes old_log = log_in(s.files);
@@ -424,10 +422,10 @@ std::string check(const Scenario& s, const Reference& ref, const RunResult& r, F
     }
 
     // A clean logoff run in what is left finishes the transfer.
-    const bool waiting = record_of(exe) != Bytes(4, '\0');
+    const bool waiting = talvikc::e2e::record_in(exe) != Bytes(4, '\0');
     const RunResult after = run(dir, {"USERS", "LASTCALL.FD"}, 0, Fault::Eio);
     if (after.exit_code != 0) return "the clean logoff run afterwards failed: " + after.console;
-    if (record_of(file(after.files, "TALVIKC.EXE", lower)) != Bytes(4, '\0'))
+    if (talvikc::e2e::record_in(file(after.files, "TALVIKC.EXE", lower)) != Bytes(4, '\0'))
         return "the clean logoff run afterwards left the record";
     const Bytes final_lastcall = file(after.files, "LASTCALL.FD", lower);
     if ((waiting || holds_caller) && final_lastcall != ref.transferred_lastcall)
