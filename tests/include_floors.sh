@@ -3,11 +3,15 @@
 #   driver/                      the top: entry points, command line, end_run
 #   handoff/  logon/  logoff/    the operations, one file each
 #   log/                         the diagnostic log
-#   records/  platform/          the ground: record layouts; the OS
+#   platform/                    the OS, behind platform.hpp
+#   records/  text/              the ground: record layouts; text helpers
 # A file includes its own folder or a lower floor, never a higher floor or
 # a neighbour on its own floor, and the includes form no cycle. Outside
 # platform/posix and platform/dos the code is freestanding: only the
-# header-only standard headers below.
+# header-only standard headers below. Of the platform, the floors above it
+# see platform.hpp alone (and an entry point its OS layer's start-up);
+# shared/ sees no OS layer; an OS layer sees of
+# shared/ only host.hpp, the list it implements.
 #   include_floors.sh SRC_DIR
 set -euo pipefail
 src=${1:?usage: include_floors.sh SRC_DIR}
@@ -15,10 +19,11 @@ cd "$src"
 
 floor_of() {
   case $1 in
-    driver/*) echo 3 ;;
-    handoff/* | logon/* | logoff/*) echo 2 ;;
-    log/*) echo 1 ;;
-    records/* | platform/*) echo 0 ;;
+    driver/*) echo 4 ;;
+    handoff/* | logon/* | logoff/*) echo 3 ;;
+    log/*) echo 2 ;;
+    platform/*) echo 1 ;;
+    records/* | text/*) echo 0 ;;
     *) echo "unknown" ;;
   esac
 }
@@ -27,6 +32,22 @@ folder_of() {
     platform/*) echo platform ;;  # shared/, posix/, dos/ are one ground floor
     *) echo "${1%%/*}" ;;
   esac
+}
+# Which of the platform's headers a file may include.
+platform_include_allowed() {
+  case $2 in
+    platform/platform.hpp | platform/*/*) ;;
+    *) return 0 ;;
+  esac
+  case $1:$2 in
+    *:platform/platform.hpp) return 0 ;;
+    # Each entry point hands its host's start-up facts to its own OS layer.
+    driver/posix_main.cpp:platform/posix/posix_start.hpp | driver/dos_main.cpp:platform/dos/dos_start.hpp) return 0 ;;
+    platform/shared/*:platform/shared/*) return 0 ;;
+    platform/posix/*:platform/posix/* | platform/dos/*:platform/dos/*) return 0 ;;
+    platform/posix/*:platform/shared/host.hpp | platform/dos/*:platform/shared/host.hpp) return 0 ;;
+  esac
+  return 1
 }
 freestanding='^(algorithm|array|cstddef|cstdint|initializer_list|span|string_view)$'
 
@@ -50,6 +71,9 @@ while IFS= read -r file; do
       failures=$((failures + 1))
     elif [ "$to_folder" != "$from_folder" ] && [ "$to_floor" -ge "$from_floor" ]; then
       echo "$file (floor $from_floor) includes $target (floor $to_floor): the arrow does not point down"
+      failures=$((failures + 1))
+    elif ! platform_include_allowed "$file" "$target"; then
+      echo "$file includes $target, which is the platform's own business"
       failures=$((failures + 1))
     fi
   done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")

@@ -34,9 +34,9 @@ constexpr std::string_view kUsageBlock[] = {
 
 [[noreturn]] void show_version()
 {
-    static constexpr auto kProgramLine = platform::join_texts("Program  - ", kExecutableName);
-    static constexpr auto kVersionLine = platform::join_texts("Version  - ", kVersion);
-    static constexpr auto kCompiledLine = platform::join_texts("Compiled - ", kBuildDate);
+    static constexpr auto kProgramLine = join_texts("Program  - ", kExecutableName);
+    static constexpr auto kVersionLine = join_texts("Version  - ", kVersion);
+    static constexpr auto kCompiledLine = join_texts("Compiled - ", kBuildDate);
     print_line(kProgramLine.text);
     print_line(kVersionLine.text);
     print_line(kCompiledLine.text);
@@ -135,7 +135,7 @@ void run_program()
     if (!platform::file_exists(line.lastcall_path))
         show_missing_file("FrontDoor file (", line.lastcall_path);
 
-    static constexpr auto kBanner = platform::join_texts("Running TALVIK Console...   Version ", kVersion, "   ", kBuildDate);
+    static constexpr auto kBanner = join_texts("Running TALVIK Console...   Version ", kVersion, "   ", kBuildDate);
     print_line(kBanner.text);
     log_line(" - Declaring TYPE'ed variables");
     log_line(" - Dimensioning all variables");

@@ -27,7 +27,7 @@ constexpr std::string_view kHostUsage[] = {
 [[noreturn]] void answer(std::string_view option)
 {
     if (option == "--version") {
-        static constexpr auto kVersionLine = talvikc::platform::join_texts("talvikc ", talvikc::kVersion);
+        static constexpr auto kVersionLine = talvikc::join_texts("talvikc ", talvikc::kVersion);
         talvikc::platform::print_line(kVersionLine.text);
     } else {
         for (std::string_view line : kHostUsage) talvikc::platform::print_line({line});

@@ -9,7 +9,6 @@
 namespace talvikc {
 namespace {
 
-using platform::join_texts;
 
 constexpr auto kCheckingForExecutable = join_texts(" - Checking for ", kExecutableName);
 constexpr auto kGettingHeader = join_texts(" - Getting ", kExecutableName, " header info");

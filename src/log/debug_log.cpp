@@ -9,7 +9,7 @@ constexpr std::string_view kLogName = "TALVIKC.LOG";  // in the current director
 
 int log_number = 0;
 
-void write_stamped(platform::TextPieces message)
+void write_stamped(TextPieces message)
 {
     // Date and time from one reading, so that a line written across
     // midnight never joins the old date to the new day's time.
@@ -18,7 +18,7 @@ void write_stamped(platform::TextPieces message)
     platform::write_text(log_number, {now.date_text.data(), now.date_text.size()}, LineEnd::No);
     platform::write_text(log_number, " ", LineEnd::No);
     platform::write_text(log_number, {now.time_text.data(), now.time_text.size()}, LineEnd::No);
-    for (const platform::TextPiece& piece : message) platform::write_text(log_number, piece.text, LineEnd::No);
+    for (const TextPiece& piece : message) platform::write_text(log_number, piece.text, LineEnd::No);
     platform::write_text(log_number, {}, LineEnd::Yes);
 }
 
@@ -29,12 +29,12 @@ void open_debug_log(std::string_view command_tail)
     if (platform::file_exists(kLogName)) platform::delete_file(kLogName);
     log_number = platform::free_file_number();
     platform::open_file(kLogName, log_number, platform::FileKind::TextOutput);
-    static constexpr auto kVersionLine = platform::join_texts(kVersion, ", Compiled - ", kBuildDate);
+    static constexpr auto kVersionLine = join_texts(kVersion, ", Compiled - ", kBuildDate);
     platform::write_text(log_number, kVersionLine.view(), platform::LineEnd::Yes);
     write_stamped({" - Began execution with command line -> ", command_tail});
 }
 
-void log_line(platform::TextPieces message)
+void log_line(TextPieces message)
 {
     if (log_number != 0) write_stamped(message);
 }

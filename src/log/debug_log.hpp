@@ -19,7 +19,7 @@ void open_debug_log(std::string_view command_tail);
 
 // Writes the date, a blank, the time and the message as one line; does
 // nothing at all when the log was not opened.
-void log_line(platform::TextPieces message);
+void log_line(TextPieces message);
 void log_line(const char* message);  // a message that is one literal
 
 // Closes the log if it is open.

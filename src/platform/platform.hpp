@@ -1,12 +1,14 @@
 // The operating-system services TALVIKC uses, and nothing else of the OS.
 //
-// The services have the shape of MS-DOS, the system most installations
-// run: files are addressed by small file numbers, names are DOS-style
-// text, and a failure the program does not test for ends the run at once
-// through fatal_error with one of a fixed set of texts, which sysops know
-// from the console and the man page. Each build links the code in shared/
-// and exactly one set of raw operations beneath it (posix/ or dos/; the
-// tests add one in memory).
+// Files are addressed by small file numbers, so that the core holds no
+// host handle and every open file can be found again by the failure
+// report; names are DOS-style text, because the command tail and the
+// BBS's own batch files spell them that way on every host; and a failure
+// the program does not test for ends the run at once through fatal_error
+// with one of a fixed set of texts, which sysops know from the console and
+// the man page. shared/ implements all of this header over the one list of
+// raw operations in shared/host.hpp, which each build takes from exactly
+// one OS layer (posix/ or dos/; the tests add one in memory).
 //
 // Conventions for every operation below:
 // - Names are single-byte text, taken as given (the command tail is already
@@ -15,51 +17,19 @@
 // - Positions count from 1: position p of a file opened with record length
 //   r addresses byte (p - 1) * r. Offsets into buffers count from 0.
 // - An operation that fails ends the program through fatal_error; none of
-//   them returns an error. The report names the caller's location, so each
-//   implementation notes its caller on entry.
+//   them returns an error. The report names the location of the
+//   call into this interface that failed.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <span>
 #include <string_view>
 
+#include "text/text_pieces.hpp"
+
 namespace talvikc::platform {
-
-// Texts that the program shows as one text but builds from pieces (a fixed
-// text, a path, another fixed text). They count as one text for the
-// 80-column rule of the console. A piece made from a string literal takes
-// its length from the literal's type, so no length is counted at run time.
-struct TextPiece {
-    template <std::size_t N>
-    constexpr TextPiece(const char (&literal)[N]) : text(literal, N - 1)
-    {
-    }
-    constexpr TextPiece(std::string_view view) : text(view) {}
-    std::string_view text;
-};
-using TextPieces = std::initializer_list<TextPiece>;
-
-// A text joined from literals or constant character arrays when the program
-// is compiled: "Version  - " and kVersion become one text, passed on as one
-// literal rather than as pieces.
-template <std::size_t N>
-struct JoinedText {
-    char text[N];  // NUL-terminated
-    constexpr std::string_view view() const { return {text, N - 1}; }
-};
-
-template <std::size_t... N>
-constexpr JoinedText<(N + ...) - sizeof...(N) + 1> join_texts(const char (&... parts)[N])
-{
-    JoinedText<(N + ...) - sizeof...(N) + 1> out{};
-    std::size_t at = 0;
-    ((std::copy_n(parts, N - 1, out.text + at), at += N - 1), ...);
-    return out;
-}
 
 // Failures that end a run through fatal_error, with their fixed texts.
 enum class Failure : std::uint8_t {

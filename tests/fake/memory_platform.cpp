@@ -12,9 +12,6 @@
 #include <stdexcept>
 
 #include "driver/driver.hpp"
-#include "platform/shared/clock_text.hpp"
-#include "platform/shared/command_tail_builder.hpp"
-#include "platform/shared/console.hpp"
 #include "platform/shared/host.hpp"
 
 namespace talvikc::fake {
@@ -43,7 +40,7 @@ struct World {
     // Given.
     char tail[4096];
     platform::SwitchSearch switch_search;
-    platform::ClockFields clock;
+    platform::host::ClockFields clock;
     int fail_at;
     platform::Failure failure_to_give;
     SharedFile files[kMaxFiles];
@@ -125,14 +122,14 @@ const MemoryFile* RunResult::file(const std::string& name) const
 }  // namespace talvikc::fake
 
 // ---------------------------------------------------------------------------
-// The platform's per-OS services, over the world
+// The raw operations of host.hpp, over the world
 
-namespace talvikc::platform {
+namespace talvikc::platform::host {
 
 using fake::Operation;
 using fake::world;
 
-void console_write(std::string_view bytes)
+void write_console(std::string_view bytes)
 {
     for (const char c : bytes) {
         if (c == '\a') {
@@ -145,55 +142,46 @@ void console_write(std::string_view bytes)
 
 const std::string_view kConsoleLineEnd = "\n";
 
-std::string_view command_tail()
+int command_line_pieces() { return 1; }
+
+std::string_view command_line_piece(int) { return world->tail; }
+
+std::span<char> command_tail_room()
 {
-    TALVIKC_NOTE_CALLER();
-    static char tail[sizeof world->tail];
-    CommandTailBuilder builder(tail, sizeof tail);
-    builder.push(world->tail);
-    return builder.text();
+    static char room[sizeof world->tail];
+    return room;
 }
 
-SwitchSearch switch_search() { return world->switch_search; }
+SwitchSearch switch_rule() { return world->switch_search; }
 
-bool file_exists(std::string_view name)
+bool find_host_files(std::string_view name, MatchVisitor visit, void* context)
 {
-    TALVIKC_NOTE_CALLER();
     fake::operation(Operation::Exists);
     if (fake::fails_now()) fail(world->failure_to_give);
     if (name.find_first_of("*?") != std::string_view::npos)
-        fake::violation("%s(%s): the memory platform has no wildcards", "file_exists", std::string(name).c_str());
+        fake::violation("%s(%s): the memory platform has no wildcards", "find_host_files", std::string(name).c_str());
     // An empty last component matches any file, as a directory search does.
-    if (name.empty() || name.back() == '\\' || name.back() == '/') {
-        for (const fake::SharedFile& f : world->files)
-            if (f.used) return true;
-        return false;
-    }
-    return fake::find_file(name) >= 0;
+    const bool any = name.empty() || name.back() == '\\' || name.back() == '/';
+    for (const fake::SharedFile& f : world->files)
+        if (f.used && (any || fake::same_name(f.name, name)) && !visit(f.name, context)) break;
+    return true;
 }
 
-void delete_file(std::string_view name)
+void delete_host_file(std::string_view found)
 {
-    TALVIKC_NOTE_CALLER();
     fake::operation(Operation::Delete);
     if (fake::fails_now()) fail(world->failure_to_give);
-    const int index = fake::find_file(name);
-    if (index < 0) fail(Failure::FileNotFound);
+    const int index = fake::find_file(found);
+    if (index < 0) fake::violation("%s(%s): not a file the search found", "delete_host_file", std::string(found).c_str());
     if (world->files[index].read_only) fail(Failure::PathFileAccessError);
     for (const fake::SharedHandle& h : world->handles)
-        if (h.open && h.file == index) fake::violation("%s(%s): the file is open", "delete_file", world->files[index].name);
+        if (h.open && h.file == index) fake::violation("%s(%s): the file is open", "delete_host_file", world->files[index].name);
     world->files[index].used = false;
 }
 
-ClockReading read_clock() { return make_clock_reading(world->clock); }
+ClockFields read_clock_fields() { return world->clock; }
 
-void clear_screen()
-{
-    ++world->screen_clears;
-    console_at_line_start();
-}
-
-namespace host {
+void clear_host_screen() { ++world->screen_clears; }
 
 Handle open_host_file(std::string_view name, FileKind kind, Access& granted)
 {
@@ -304,9 +292,7 @@ void exit_program(std::uint8_t code)
     _exit(0);
 }
 
-}  // namespace host
-
-}  // namespace talvikc::platform
+}  // namespace talvikc::platform::host
 
 namespace talvikc::fake {
 

@@ -1,9 +1,9 @@
-// A third platform, for tests only: the raw operations beneath the shared
-// file table and the services that differ per OS, over files in memory, a
-// fixed clock and a console that keeps what was printed. Whole runs of the
-// real core and the real shared platform code run on it in a forked child,
-// so that every run starts as fresh as a process does, and what the child
-// did is read back from memory that both share.
+// A third platform, for tests only: the raw operations of host.hpp over
+// files in memory, a fixed clock and a console that keeps what was
+// printed. Whole runs of the real core and the real shared platform code
+// run on it in a forked child, so that every run starts as fresh as a
+// process does, and what the child did is read back from memory that both
+// share.
 //
 // It is strict: an operation on a file the test did not set up, a handle
 // used after its close, an access the open did not grant or a handle left

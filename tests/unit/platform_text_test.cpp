@@ -90,7 +90,7 @@ TEST(Location, UpperCaseHexOfBothHalves)
 TEST(ClockText, RoundsToTheNearestSecondWithoutTouchingTheDate)
 {
     struct Case {
-        ClockFields fields;
+        host::ClockFields fields;
         std::string_view date, time;
     };
     const Case cases[] = {

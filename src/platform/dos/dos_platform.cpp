@@ -8,9 +8,6 @@
 #include "platform/dos/dos_errors.hpp"
 #include "platform/dos/dos_start.hpp"
 #include "platform/platform.hpp"
-#include "platform/shared/clock_text.hpp"
-#include "platform/shared/command_tail_builder.hpp"
-#include "platform/shared/console.hpp"
 #include "platform/shared/host.hpp"
 
 // Filled by the start-up code.
@@ -164,24 +161,23 @@ std::uint16_t handle_call(std::uint16_t ax, const DosName& name)
 
 bool refused(std::uint16_t error) { return error == 0x05 || error == 0x0C || error == 0x20; }
 
-char tail_buffer[127];
+char tail_room[127];
 
 }  // namespace
-
-// Standard output through DOS handle 1, so that it can be redirected.
-void console_write(std::string_view text)
-{
-    // A write of 0 bytes would cut a redirected file; a console that
-    // refuses leaves nobody to tell.
-    if (!text.empty()) write_handle(kStdout, text.data(), static_cast<std::uint16_t>(text.size()));
-}
-
-const std::string_view kConsoleLineEnd = "\r\n";
 
 // ---------------------------------------------------------------------------
 // The raw file operations beneath the shared file table
 
 namespace host {
+
+// Standard output through DOS handle 1, so that it can be redirected.
+void write_console(std::string_view text)
+{
+    // A write of 0 bytes would cut a redirected file.
+    if (!text.empty()) write_handle(kStdout, text.data(), static_cast<std::uint16_t>(text.size()));
+}
+
+const std::string_view kConsoleLineEnd = "\r\n";
 
 Handle open_host_file(std::string_view name, FileKind kind, Access& granted)
 {
@@ -283,68 +279,65 @@ void exit_program(std::uint8_t code)
     __builtin_unreachable();
 }
 
-}  // namespace host
-
-namespace dos {
-void start()
+bool find_host_files(std::string_view name, MatchVisitor visit, void* context)
 {
-    // DOS puts the old handler back when the program ends.
-    set(0x2524, 0, 0, offset_of(reinterpret_cast<const void*>(&dos_critical_error_handler)));
-    int21();
-}
-}  // namespace dos
-
-// ---------------------------------------------------------------------------
-// The services that differ from the host build
-
-std::string_view command_tail()
-{
-    TALVIKC_NOTE_CALLER();
-    CommandTailBuilder builder(tail_buffer, sizeof tail_buffer);
-    const std::uint8_t length = std::min<std::uint8_t>(dos_psp_tail[0], 127);
-    for (std::uint8_t i = 0; i < length; ++i) builder.push(static_cast<char>(dos_psp_tail[1 + i]));
-    return builder.text();
-}
-
-SwitchSearch switch_search() { return SwitchSearch::Anywhere; }
-
-bool file_exists(std::string_view name)
-{
-    TALVIKC_NOTE_CALLER();
     check_drive(name);
-    const DosName pattern = search_pattern(name);
-    const std::uint16_t error = find_file(&pattern);
-    if (error == 0) return true;
-    if (not_found(error)) return false;
-    fail(failure_from_dos(error));
-}
-
-void delete_file(std::string_view name)
-{
-    TALVIKC_NOTE_CALLER();
-    check_drive(name);
-    // Every match is deleted; the names come from a directory search, so
-    // each is put behind the directory part of the pattern.
+    // Each match is named by the directory part of the pattern and the
+    // name the search gives.
     const DosName pattern = search_pattern(name);
     std::uint16_t directory_length = pattern.length;
     while (directory_length > 0 && pattern.text[directory_length - 1] != '\\' &&
            pattern.text[directory_length - 1] != '/' && pattern.text[directory_length - 1] != ':')
         --directory_length;
     std::uint16_t error = find_file(&pattern);
-    if (error != 0) fail(failure_from_dos(error));
-    do {
-        DosName target = pattern;
-        const char* found = find_data.name;
+    while (error == 0) {
+        DosName found = pattern;
         std::uint16_t length = directory_length;
-        while (*found && length < 127) target.text[length++] = *found++;
-        target.text[length] = '\0';
-        set(0x4100, 0, 0, offset_of(target.text));
-        int21_or_fail();  // 05: a read-only file
+        for (const char* at = find_data.name; *at && length < 127;) found.text[length++] = *at++;
+        if (!visit({found.text, length}, context)) return true;
         error = find_file(nullptr);
-    } while (error == 0);
+    }
+    if (error == 0x03) return false;
+    if (not_found(error)) return true;
+    fail(failure_from_dos(error));
 }
 
-ClockReading read_clock()
+void delete_host_file(std::string_view found)
+{
+    const DosName target = dos_name(found);
+    set(0x4100, 0, 0, offset_of(target.text));
+    int21_or_fail();  // 05: a read-only file
+}
+
+void clear_host_screen()
+{
+    set(0x0F00, 0);  // AH = columns, BH = page
+    dos::int10();
+    const std::uint8_t columns = static_cast<std::uint8_t>(regs.ax >> 8);
+    const std::uint16_t page = regs.bx & 0xFF00;
+    std::uint8_t last_row = dos::far_byte(0x40, 0x84);  // rows - 1 on EGA and later (BIOS data)
+    if (last_row == 0) last_row = 24;
+    // Scroll the whole window away, grey on black; then the cursor home.
+    set(0x0600, 0x0700, 0, static_cast<std::uint16_t>(last_row << 8 | (columns - 1)));
+    dos::int10();
+    set(0x0200, page);
+    dos::int10();
+}
+
+// DOS keeps the command line's text in the PSP: one piece.
+int command_line_pieces() { return 1; }
+
+std::string_view command_line_piece(int)
+{
+    return {reinterpret_cast<const char*>(dos_psp_tail + 1), std::min<std::uint8_t>(dos_psp_tail[0], 127)};
+}
+
+std::span<char> command_tail_room() { return tail_room; }
+
+// DOS paths use '\\': a switch is found anywhere in the tail.
+SwitchSearch switch_rule() { return SwitchSearch::Anywhere; }
+
+ClockFields read_clock_fields()
 {
     // Date and time are two calls; read the date again so that a reading
     // across midnight does not join one day's date to the next day's time.
@@ -360,24 +353,18 @@ ClockReading read_clock()
         if (regs.cx == date.cx && regs.dx == date.dx) break;
         date = regs;
     }
-    return make_clock_reading({date.cx, date.dx >> 8, date.dx & 0xFF, time.cx >> 8, time.cx & 0xFF,
-                               time.dx >> 8, time.dx & 0xFF});
+    return {date.cx, date.dx >> 8, date.dx & 0xFF, time.cx >> 8, time.cx & 0xFF, time.dx >> 8, time.dx & 0xFF};
 }
 
-void clear_screen()
+}  // namespace host
+
+namespace dos {
+void start()
 {
-    set(0x0F00, 0);  // AH = columns, BH = page
-    dos::int10();
-    const std::uint8_t columns = static_cast<std::uint8_t>(regs.ax >> 8);
-    const std::uint16_t page = regs.bx & 0xFF00;
-    std::uint8_t last_row = dos::far_byte(0x40, 0x84);  // rows - 1 on EGA and later (BIOS data)
-    if (last_row == 0) last_row = 24;
-    // Scroll the whole window away, grey on black; then the cursor home.
-    set(0x0600, 0x0700, 0, static_cast<std::uint16_t>(last_row << 8 | (columns - 1)));
-    dos::int10();
-    set(0x0200, page);
-    dos::int10();
-    console_at_line_start();
+    // DOS puts the old handler back when the program ends.
+    set(0x2524, 0, 0, offset_of(reinterpret_cast<const void*>(&dos_critical_error_handler)));
+    int21();
 }
+}  // namespace dos
 
 }  // namespace talvikc::platform

@@ -21,9 +21,6 @@
 #include "platform/posix/host_names.hpp"
 #include "platform/posix/posix_start.hpp"
 #include "platform/posix/system_calls.hpp"
-#include "platform/shared/clock_text.hpp"
-#include "platform/shared/command_tail_builder.hpp"
-#include "platform/shared/console.hpp"
 #include "platform/shared/host.hpp"
 
 extern "C" char __executable_start;  // the program's load base, from the linker
@@ -79,42 +76,23 @@ int try_open(const posix::HostName& host, const OpenMode& mode)
 
 int argument_count = 0;
 char** arguments = nullptr;
-char tail_buffer[32767];  // the longest tail whose positions fit 16 bits
-std::string_view tail;
-bool tail_formed = false;
+char tail_room[32767];  // the longest tail whose positions fit 16 bits
 
-// Directory visitors for file_exists and delete_file.
-bool stop_at_first(const char*, void* found)
-{
-    *static_cast<bool*>(found) = true;
-    return false;
-}
+// A found file's name after the directory search, for the visitor.
+struct Search {
+    host::MatchVisitor visit;
+    void* context;
+    const char* skip;  // a path visited already, or nullptr
+};
 
-bool delete_one(const char* path, void* deleted)
+bool visit_entry(const char* entry_path, void* search)
 {
-    struct stat info;
-    if (sys_stat(path, &info) == 0 && is_read_only(info)) fail(Failure::PathFileAccessError);
-    if (sys_unlink(path) != 0) fail(failure_from_errno(errno));
-    ++*static_cast<int*>(deleted);
-    return true;
+    const Search& s = *static_cast<const Search*>(search);
+    if (s.skip != nullptr && std::strcmp(entry_path, s.skip) == 0) return true;
+    return s.visit(entry_path, s.context);
 }
 
 }  // namespace
-
-// Standard output, held in memory until it fills or the program ends.
-void console_write(std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        if (console_pending == sizeof console_buffer) flush_console();
-        const std::size_t n = std::min(bytes.size(), sizeof console_buffer - console_pending);
-        std::memcpy(console_buffer + console_pending, bytes.data(), n);
-        console_pending += n;
-        bytes.remove_prefix(n);
-    }
-}
-
-// The host's line end on the console; files keep CR LF.
-const std::string_view kConsoleLineEnd = "\n";
 
 namespace posix {
 void start(int argc, char** argv)
@@ -131,6 +109,21 @@ void start(int argc, char** argv)
 // The raw file operations beneath the shared file table
 
 namespace host {
+
+// Standard output, held in memory until it fills or the program ends.
+void write_console(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        if (console_pending == sizeof console_buffer) flush_console();
+        const std::size_t n = std::min(bytes.size(), sizeof console_buffer - console_pending);
+        std::memcpy(console_buffer + console_pending, bytes.data(), n);
+        console_pending += n;
+        bytes.remove_prefix(n);
+    }
+}
+
+// The host's line end on the console; files keep CR LF.
+const std::string_view kConsoleLineEnd = "\n";
 
 Handle open_host_file(std::string_view name, FileKind kind, Access& granted)
 {
@@ -243,78 +236,69 @@ void exit_program(std::uint8_t code)
     _exit(code);
 }
 
-}  // namespace host
-
-// ---------------------------------------------------------------------------
-// The services that differ from DOS
-
-std::string_view command_tail()
+bool find_host_files(std::string_view name, MatchVisitor visit, void* context)
 {
-    TALVIKC_NOTE_CALLER();
-    if (!tail_formed) {
-        // The arguments joined by one blank each, as a user typed them.
-        CommandTailBuilder builder(tail_buffer, sizeof tail_buffer);
-        for (int i = 1; i < argument_count; ++i) {
-            if (i > 1) builder.push(' ');
-            builder.push(arguments[i]);
-        }
-        if (builder.overflow()) fail(Failure::BadFileName);
-        tail = builder.text();
-        tail_formed = true;
-    }
-    return tail;
-}
-
-SwitchSearch switch_search() { return SwitchSearch::WordStart; }
-
-bool file_exists(std::string_view name)
-{
-    TALVIKC_NOTE_CALLER();
-    // A pattern, or an empty last component, is a search of the directory;
-    // a plain name is one lookup, kept for the run.
+    // A plain name is one lookup, kept for the run; a pattern, an empty
+    // last component, or a visitor that wants every case variant of a
+    // plain name (TALVIKC.LOG and talvikc.log are one name to DOS) is a
+    // search of the directory.
     const std::string_view last = posix::last_component(name);
-    if (last.empty() || posix::has_wildcard(last)) {
-        posix::HostDirectory dir;
-        if (!posix::find_host_directory(name, dir)) return false;
-        bool found = false;
-        posix::for_each_match(dir, stop_at_first, &found);
-        return found;
+    Search search{visit, context, nullptr};
+    char first[PATH_MAX];
+    if (!last.empty() && !posix::has_wildcard(last)) {
+        const posix::HostName& host = posix::find_host_name(name);
+        if (host.state == posix::HostName::State::NoPath) return false;
+        if (host.state == posix::HostName::State::Missing) return true;
+        const char* entry = std::strrchr(host.path, '/');
+        if (!posix::is_visible_file(entry ? entry + 1 : host.path, host.info)) return true;
+        std::strcpy(first, host.path);
+        if (!visit(first, context)) return true;
+        search.skip = first;
     }
-    const posix::HostName& host = posix::find_host_name(name);
-    if (host.state != posix::HostName::State::Found) return false;
-    const char* entry = std::strrchr(host.path, '/');
-    return posix::is_visible_file(entry ? entry + 1 : host.path, host.info);
-}
-
-void delete_file(std::string_view name)
-{
-    TALVIKC_NOTE_CALLER();
     posix::HostDirectory dir;
-    if (!posix::find_host_directory(name, dir)) fail(Failure::PathNotFound);
-    // Every name the pattern matches, without regard to case, as DOS would
-    // see them: TALVIKC.LOG and talvikc.log are one name there.
-    int deleted = 0;
-    posix::for_each_match(dir, delete_one, &deleted);
-    posix::forget_host_names();
-    if (deleted == 0) fail(Failure::FileNotFound);
+    if (!posix::find_host_directory(name, dir)) return false;
+    posix::for_each_match(dir, visit_entry, &search);
+    return true;
 }
 
-ClockReading read_clock()
+void delete_host_file(std::string_view found)
+{
+    char path[PATH_MAX];
+    if (found.size() >= sizeof path) fail(Failure::BadFileName);
+    std::memcpy(path, found.data(), found.size());
+    path[found.size()] = '\0';
+    struct stat info;
+    if (sys_stat(path, &info) == 0 && is_read_only(info)) fail(Failure::PathFileAccessError);
+    const int result = sys_unlink(path);
+    posix::forget_host_names();  // whatever was resolved may be gone now
+    if (result != 0) fail(failure_from_errno(errno));
+}
+
+void clear_host_screen()
+{
+    // Only a terminal understands it; a file or pipe gets nothing.
+    static const bool terminal = sys_isatty(STDOUT_FILENO);
+    if (terminal) write_console("\x1b[H\x1b[2J");
+}
+
+int command_line_pieces() { return argument_count > 1 ? argument_count - 1 : 0; }
+
+std::string_view command_line_piece(int index) { return arguments[index + 1]; }
+
+std::span<char> command_tail_room() { return tail_room; }
+
+// Unix paths are full of '/': a switch must begin a word.
+SwitchSearch switch_rule() { return SwitchSearch::WordStart; }
+
+ClockFields read_clock_fields()
 {
     timespec now{};
     sys_clock_gettime(CLOCK_REALTIME, &now);
     tm local{};
     sys_localtime_r(&now.tv_sec, &local);
-    return make_clock_reading({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                               local.tm_min, local.tm_sec, static_cast<int>(now.tv_nsec / 10000000)});
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+            local.tm_min,         local.tm_sec,     static_cast<int>(now.tv_nsec / 10000000)};
 }
 
-void clear_screen()
-{
-    // Only a terminal understands it; a file or pipe gets nothing.
-    static const bool terminal = sys_isatty(STDOUT_FILENO);
-    if (terminal) console_write("\x1b[H\x1b[2J");
-    console_at_line_start();
-}
-
+}  // namespace host
 }  // namespace talvikc::platform

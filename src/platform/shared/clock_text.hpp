@@ -4,14 +4,10 @@
 #pragma once
 
 #include "platform/platform.hpp"
+#include "platform/shared/host.hpp"
 
 namespace talvikc::platform {
 
-struct ClockFields {
-    int year, month, day;           // 1980-2099 on DOS, anything 0-9999 elsewhere
-    int hour, minute, second;       // 0-23, 0-59, 0-59 (60 for a leap second)
-    int hundredths;                 // 0-99
-};
 
 namespace clock_detail {
 constexpr void put_two(char* at, int value)
@@ -21,7 +17,7 @@ constexpr void put_two(char* at, int value)
 }
 }  // namespace clock_detail
 
-constexpr ClockReading make_clock_reading(ClockFields f)
+constexpr ClockReading make_clock_reading(host::ClockFields f)
 {
     int second = f.second, minute = f.minute, hour = f.hour;
     if (second > 59) second = 59;  // a leap second reads as the one before it

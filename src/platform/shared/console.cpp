@@ -1,7 +1,8 @@
-// Console output with the 80-column rule, shared by both implementations.
+// Console output with the 80-column rule, over the host's bytes.
 #include "platform/shared/console.hpp"
 
 #include "platform/shared/console_text.hpp"
+#include "platform/shared/host.hpp"
 
 namespace talvikc::platform {
 namespace {
@@ -13,7 +14,7 @@ void console_print(TextPieces text)
     std::size_t length = 0;
     for (const TextPiece& piece : text) length += piece.text.size();
     if (console_columns.needs_new_line(length)) console_line_end();
-    for (const TextPiece& piece : text) console_write(piece.text);
+    for (const TextPiece& piece : text) host::write_console(piece.text);
     console_columns.advance(length);
 }
 
@@ -21,7 +22,7 @@ void console_print(TextPieces text)
 
 void console_line_end()
 {
-    console_write(kConsoleLineEnd);
+    host::write_console(host::kConsoleLineEnd);
     console_columns.line_ended();
 }
 
@@ -29,14 +30,14 @@ void console_at_line_start() { console_columns.line_ended(); }
 
 void console_fatal_line(Failure failure, std::string_view location)
 {
-    console_write(kConsoleLineEnd);
-    console_write(failure_text(failure));
-    console_write(kFatalMiddle);
-    console_write(location);
+    host::write_console(host::kConsoleLineEnd);
+    host::write_console(failure_text(failure));
+    host::write_console(kFatalMiddle);
+    host::write_console(location);
     console_line_end();
 }
 
-void beep() { console_write("\a"); }
+void beep() { host::write_console("\a"); }
 
 void print_text(TextPieces text) { console_print(text); }
 

@@ -1,6 +1,6 @@
-// The console as both implementations share it: the 80-column rule and the
-// print operations of platform.hpp, written once on top of the two things
-// each host provides.
+// The console as shared/ builds it over the host's bytes: the 80-column
+// rule and the print operations of platform.hpp, and the pieces of the
+// failure report that the file layer prints.
 #pragma once
 
 #include <string_view>
@@ -9,12 +9,6 @@
 
 namespace talvikc::platform {
 
-// Provided by each implementation: bytes to standard output as they are,
-// and the host's console line end.
-void console_write(std::string_view bytes);
-extern const std::string_view kConsoleLineEnd;
-
-// Provided by console.cpp for the implementations.
 void console_line_end();
 void console_at_line_start();  // the screen was cleared
 

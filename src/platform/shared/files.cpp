@@ -8,6 +8,7 @@
 #include "platform/shared/console.hpp"
 #include "platform/shared/console_text.hpp"
 #include "platform/shared/host.hpp"
+#include "platform/shared/noted_caller.hpp"
 
 namespace talvikc::platform {
 
@@ -275,10 +276,10 @@ void fail(Failure failure)
         host::abandon_host_file(file.handle, file.keep_on_failure, undo.offset, put_back);
     }
     if (host::console_is_interactive()) {
-        console_write(kConsoleLineEnd);
-        console_write(kHitAnyKey);
+        host::write_console(host::kConsoleLineEnd);
+        host::write_console(kHitAnyKey);
         host::wait_for_key();
-        console_write(kConsoleLineEnd);
+        host::write_console(host::kConsoleLineEnd);
     }
     host::exit_program(255);
 }

@@ -1,13 +1,16 @@
-// What each implementation of the platform (posix/, dos/, and the tests'
-// memory platform) provides beneath the code that all of them share, and
-// what the shared code gives them back. The file-number table, text
-// buffering, the console's column rule and the failure report are written
-// once, in shared/, over these few raw operations.
+// Everything an operating system must give TALVIKC, as one list: the raw
+// facts of files, names, the console, the command line and the clock.
+// Each OS layer (posix/, dos/, and the tests' memory platform) implements
+// this header and nothing else; shared/ builds the whole of platform.hpp
+// on top of it, with the file-number table, text buffering, the console's
+// column rule, the command tail's rules, the rounding of the clock and the
+// failure report. To add an OS, read this header top to bottom and write
+// one file against it.
 //
-// Failures: a raw operation that fails ends the run through fail() at the
+// Failures: an operation that fails ends the run through fail() at the
 // point of failure, with the Failure its host's error maps to; none of
-// them returns an error. The one exception is abandon_host_file, which
-// runs on the way out after a failure and must not fail again.
+// them returns an error. The exception is abandon_host_file, which runs on
+// the way out after a failure and must not fail again.
 #pragma once
 
 #include <cstdint>
@@ -18,19 +21,16 @@
 
 namespace talvikc::platform {
 
-// The return address of the interface call in progress: the location that
-// a failure report names. Every entry point of platform.hpp notes it
-// first, so that the report points into the caller, not into the platform.
-extern std::uintptr_t noted_caller;
-#define TALVIKC_NOTE_CALLER() \
-    (::talvikc::platform::noted_caller = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)))
-
-// The failure report of fatal_error, for the noted caller: prints the
-// report, abandons every open file (text files cut back to their last whole
-// line), pauses on an interactive console, ends with exit code 255.
+// Given back to the OS layers by shared/: the failure report of
+// fatal_error for the platform call in progress. Prints the report,
+// abandons every open file (text files cut back to their last whole line),
+// pauses on an interactive console, ends with exit code 255.
 [[noreturn]] void fail(Failure failure);
 
 namespace host {
+
+// ---------------------------------------------------------------------------
+// Files
 
 using Handle = int;
 
@@ -50,7 +50,8 @@ Handle open_host_file(std::string_view name, FileKind kind, Access& granted);
 std::uint32_t read_host_file(Handle handle, std::uint32_t offset, std::span<std::uint8_t> bytes);
 
 // Writes all of `bytes` at `offset`, extending the file as needed; a disk
-// that takes fewer is DiskFull.
+// that takes fewer is DiskFull. What lies between the old end and `offset`
+// is the host's to fill: shared/ writes zeros there itself.
 void write_host_file(Handle handle, std::uint32_t offset, std::span<const std::uint8_t> bytes);
 
 // The file's length in bytes.
@@ -67,9 +68,38 @@ void close_host_file(Handle handle);
 inline constexpr std::uint32_t kKeepWhole = 0xFFFFFFFF;
 void abandon_host_file(Handle handle, std::uint32_t keep, std::uint32_t offset, std::span<const std::uint8_t> put_back);
 
-// The location that a failure report shows for `caller`, as the high and
-// low halves of hhhh:hhhh.
-std::uint32_t report_location(std::uintptr_t caller);
+// ---------------------------------------------------------------------------
+// Names
+
+// A directory search, as file_exists describes it: calls visit(found,
+// context) for each normal or read-only file that `name` matches (not
+// hidden, not system, not a directory; '*' and '?' are wildcards in the
+// last component, and an empty last component matches every file), until
+// visit gives false. `found` names the file as delete_host_file takes it;
+// it is valid during the call alone. Gives false when a directory on the
+// way is missing, true otherwise (with or without a match). A name the
+// host rejects outright (a drive that does not exist, a malformed name) is
+// a failure.
+using MatchVisitor = bool (*)(std::string_view found, void* context);
+bool find_host_files(std::string_view name, MatchVisitor visit, void* context);
+
+// Deletes one file that find_host_files found; a read-only file is
+// PathFileAccessError.
+void delete_host_file(std::string_view found);
+
+// ---------------------------------------------------------------------------
+// Console
+
+// Bytes to standard output as they are. A console that refuses them leaves
+// nobody to tell: that is no failure.
+void write_console(std::string_view bytes);
+
+// The host's line end on the console (files always get CR LF).
+extern const std::string_view kConsoleLineEnd;
+
+// Clears the screen and puts the cursor at the top left, where standard
+// output is a screen; elsewhere nothing.
+void clear_host_screen();
 
 // Whether standard input and standard output are both the console, so
 // that a failure report may wait for a key.
@@ -78,6 +108,42 @@ bool console_is_interactive();
 // Shows what is held for the console, discards typed-ahead keys and waits
 // for one key, without echo.
 void wait_for_key();
+
+// ---------------------------------------------------------------------------
+// The command line
+
+// The command line after the program name as the host hands it over, in
+// pieces that shared/ joins with one blank each: on DOS one piece, the
+// text that DOS keeps for the program; on a POSIX host one per argument.
+int command_line_pieces();
+std::string_view command_line_piece(int index);
+
+// Room for the joined command tail: as much as the host can pass on. A
+// longer tail ends the run with BadFileName.
+std::span<char> command_tail_room();
+
+// How a switch such as "/IN" is found in the tail on this host.
+SwitchSearch switch_rule();
+
+// ---------------------------------------------------------------------------
+// The clock
+
+// One reading of the local clock's fields, with no time zone arithmetic.
+// Date and time come from the same moment: a reading across midnight never
+// joins one day's date to the next day's time.
+struct ClockFields {
+    int year, month, day;      // 1980-2099 on DOS, anything 0-9999 elsewhere
+    int hour, minute, second;  // 0-23, 0-59, 0-59 (60 for a leap second)
+    int hundredths;            // 0-99
+};
+ClockFields read_clock_fields();
+
+// ---------------------------------------------------------------------------
+// Ending
+
+// The location that a failure report shows for `caller` (a return address
+// in the program), as the high and low halves of hhhh:hhhh.
+std::uint32_t report_location(std::uintptr_t caller);
 
 // Shows what is held for the console and ends the program.
 [[noreturn]] void exit_program(std::uint8_t code);

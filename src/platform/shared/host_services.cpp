@@ -1,0 +1,81 @@
+// The services of platform.hpp that rest on one raw fact of the host each,
+// with the rules that every host shares: the command tail, the switch
+// rule, directory searches and deletes, the clock's rounding, the screen.
+#include "platform/platform.hpp"
+#include "platform/shared/clock_text.hpp"
+#include "platform/shared/command_tail_builder.hpp"
+#include "platform/shared/console.hpp"
+#include "platform/shared/host.hpp"
+#include "platform/shared/noted_caller.hpp"
+
+namespace talvikc::platform {
+namespace {
+
+std::string_view tail;
+bool tail_formed = false;
+
+bool stop_at_first(std::string_view, void* found)
+{
+    *static_cast<bool*>(found) = true;
+    return false;
+}
+
+bool delete_each(std::string_view found, void* deleted)
+{
+    host::delete_host_file(found);
+    ++*static_cast<int*>(deleted);
+    return true;
+}
+
+}  // namespace
+
+std::string_view command_tail()
+{
+    TALVIKC_NOTE_CALLER();
+    if (!tail_formed) {
+        // The pieces joined by one blank each, as a user typed them.
+        const std::span<char> room = host::command_tail_room();
+        CommandTailBuilder builder(room.data(), room.size());
+        const int pieces = host::command_line_pieces();
+        for (int i = 0; i < pieces; ++i) {
+            if (i > 0) builder.push(' ');
+            builder.push(host::command_line_piece(i));
+        }
+        if (builder.overflow()) fail(Failure::BadFileName);
+        tail = builder.text();
+        tail_formed = true;
+    }
+    return tail;
+}
+
+SwitchSearch switch_search() { return host::switch_rule(); }
+
+bool file_exists(std::string_view name)
+{
+    TALVIKC_NOTE_CALLER();
+    bool found = false;
+    return host::find_host_files(name, stop_at_first, &found) && found;
+}
+
+void delete_file(std::string_view name)
+{
+    TALVIKC_NOTE_CALLER();
+    int deleted = 0;
+    if (!host::find_host_files(name, delete_each, &deleted)) fail(Failure::PathNotFound);
+    if (deleted == 0) fail(Failure::FileNotFound);
+}
+
+ClockReading read_clock()
+{
+    TALVIKC_NOTE_CALLER();
+    return make_clock_reading(host::read_clock_fields());
+}
+
+void clear_screen()
+{
+    TALVIKC_NOTE_CALLER();
+    host::clear_host_screen();
+    console_at_line_start();
+}
+
+}  // namespace talvikc::platform
