@@ -12,8 +12,13 @@ set(TALVIKC_DOS_FLAGS
   # Size counts on DOS: GCC's strongest size optimisation, arguments in
   # registers, no frame pointer, 4-byte stack alignment. Identical code
   # folding is off: the functions it folds can no longer be inlined, which
-  # costs this program more than the folding saves (350 bytes).
+  # costs this program more than the folding saves (350 bytes). Data keeps
+  # the alignment the ABI asks for: GCC would start every array of 32 bytes
+  # or more at a multiple of 32, which on a 386 gains nothing and fills the
+  # image with 250 bytes of padding. Small functions stay calls: here a
+  # call is smaller than the copies (80 bytes).
   -Oz -mregparm=3 -fomit-frame-pointer -fno-jump-tables -mpreferred-stack-boundary=2 -fno-ipa-icf
+  -malign-data=abi -fno-inline-small-functions
   -Wall -Wextra ${TALVIKC_DOS_EXTRA_FLAGS})
 
 set(TALVIKC_DOS_AVAILABLE OFF)

@@ -38,8 +38,8 @@ Bytes user(const std::string& name, const std::string& city, std::uint8_t byte, 
     put_text(record, kUserNameOffset, kUserNameWidth, name);
     put_text(record, kUserCityOffset, kUserCityWidth, city);
     put_text(record, 49, 13, "214-555-0100");  // the rest is not the program's business
-    record[kCarriedByteOffset] = static_cast<char>(byte);
-    put_i16(bytes_of(record), kCarriedWordOffset, word);
+    record[kSecurityLevelOffset] = static_cast<char>(byte);
+    put_i16(bytes_of(record), kTimesOnOffset, word);
     return record;
 }
 
@@ -77,8 +77,8 @@ int main(int argc, char** argv)
     // As the mailer keeps it: its last inbound and last outbound call, then
     // two records of call statistics (28 bytes each), all zeros here.
     Bytes lastcall(2 * kLastCallerRecordSize + 2 * 28, '\0');
-    lastcall[kCallerNameLength] = 5;
-    put_text(lastcall, kCallerName, kCallerNameWidth, "Sysop");  // the first record is FrontDoor's own
+    lastcall[kSystemNameLengthOffset] = 5;
+    put_text(lastcall, kSystemNameOffset, kSystemNameWidth, "Sysop");  // the first record is FrontDoor's own
 
     bool ok = write(dir, "USERS", users) && write(dir, "PCBOARD.SYS", node) &&
               write(dir, "LASTCALL.FD", lastcall);

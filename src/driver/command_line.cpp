@@ -35,12 +35,12 @@ bool contains_switch(std::string_view command_tail, std::string_view word,
 CommandLine parse_command_line(std::string_view command_tail, platform::SwitchSearch search)
 {
     CommandLine line;
-    if (contains_switch(command_tail, "/DEBUG", search)) line.debug_flag = -1;
+    line.debug = contains_switch(command_tail, "/DEBUG", search);
     if (contains_switch(command_tail, "/VER", search)) {
         line.mode = RunMode::Version;
         return line;
     }
-    if (contains_switch(command_tail, "/IN", search)) line.logon_flag = -1;
+    const bool logon = contains_switch(command_tail, "/IN", search);
 
     const std::size_t first_blank = next_blank(command_tail, 0);
     if (first_blank == command_tail.size()) {
@@ -52,7 +52,7 @@ CommandLine parse_command_line(std::string_view command_tail, platform::SwitchSe
     line.users_path = std::string_view(command_tail.data(), first_blank);
     line.lastcall_path = std::string_view(command_tail.data() + first_blank + 1,
                                           second_blank - first_blank - 1);
-    line.mode = line.logon_flag ? RunMode::LogonCapture : RunMode::LogoffTransfer;
+    line.mode = logon ? RunMode::LogonCapture : RunMode::LogoffTransfer;
     return line;
 }
 

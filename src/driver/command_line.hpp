@@ -12,9 +12,8 @@ namespace talvikc {
 enum class RunMode : std::uint8_t { Version, UsageError, LogonCapture, LogoffTransfer };
 
 struct CommandLine {
-    std::int16_t debug_flag = 0;  // -1 when /DEBUG is given
-    std::int16_t logon_flag = 0;  // -1 when /IN is given
-    RunMode mode = RunMode::UsageError;
+    bool debug = false;  // /DEBUG: the run writes TALVIKC.LOG
+    RunMode mode = RunMode::UsageError;  // LogonCapture when /IN is given
     std::string_view users_path;     // empty unless a blank was found
     std::string_view lastcall_path;  // may be empty: two blanks in a row
 };

@@ -15,10 +15,6 @@ namespace {
 
 using platform::print_line;
 
-// Final log messages of end_run.
-constexpr std::string_view kExecutionEnded = " - Execution ended";
-constexpr std::string_view kClosingLogAndExiting = " - Closing log file and exiting";
-
 void print_lines(std::span<const std::string_view> lines)
 {
     for (std::string_view line : lines) print_line({line});
@@ -40,7 +36,7 @@ constexpr std::string_view kUsageBlock[] = {
     print_line(kProgramLine.text);
     print_line(kVersionLine.text);
     print_line(kCompiledLine.text);
-    end_run(kExecutionEnded);
+    end_run(log_texts::kExecutionEnded);
 }
 
 [[noreturn]] void show_command_line_error()
@@ -51,7 +47,7 @@ constexpr std::string_view kUsageBlock[] = {
     print_lines(kError);
     print_lines(kUsageBlock);
     print_line();
-    end_run(kExecutionEnded);
+    end_run(log_texts::kExecutionEnded);
 }
 
 // One of the two named files is missing: `label` is "Users file (" or
@@ -59,58 +55,62 @@ constexpr std::string_view kUsageBlock[] = {
 [[noreturn]] void show_missing_file(std::string_view label, std::string_view path)
 {
     platform::beep();
-    log_line({" - ", path, " not found"});
+    log_line({log_texts::kDash, path, log_texts::kNotFound});
     print_line({label, path, ") doesn't exist!"});
     print_line();
     print_lines(kUsageBlock);
-    end_run(kExecutionEnded);
+    end_run(log_texts::kExecutionEnded);
 }
 
 [[noreturn]] void show_executable_missing()
 {
     for (int i = 0; i < 3; ++i) platform::beep();
-    log_line(" - TALVIKC.EXE not found");
-    print_line("Unable to locate TALVIKC.EXE!");
+    static constexpr auto kUnableToLocate = join_texts("Unable to locate ", kExecutableName, "!");
+    static constexpr auto kMustBeLocated = join_texts(kExecutableName, " must be located in your PCBoard directory.");
+    log_line(log_texts::kExecutableNotFound.text);
+    print_line(kUnableToLocate.text);
     print_line();
-    print_line("TALVIKC.EXE must be located in your PCBoard directory.");
-    end_run(kExecutionEnded);
+    print_line(kMustBeLocated.text);
+    end_run(log_texts::kExecutionEnded);
 }
 
 [[noreturn]] void show_node_file_missing()
 {
     platform::beep();
-    log_line(" - PCBOARD.SYS not found");
-    print_line("Unable to open PCBOARD.SYS!");
+    static constexpr auto kUnableToOpen = join_texts("Unable to open ", kNodeFileName, "!");
+    static constexpr auto kMustReside = join_texts(kExecutableName, " must reside in your PCBoard directory");
+    log_line(log_texts::kNodeFileNotFound.text);
+    print_line(kUnableToOpen.text);
     print_line();
-    print_line("TALVIKC.EXE must reside in your PCBoard directory");
+    print_line(kMustReside.text);
     print_line();
-    end_run(kExecutionEnded);
+    end_run(log_texts::kExecutionEnded);
 }
 
 // The logon run, once the hand-off record is located: the caller that the
 // node file names is saved for the logoff run.
-[[noreturn]] void run_logon_capture(std::int32_t handoff_position)
+[[noreturn]] void run_logon_capture(const HandoffStore& store)
 {
     const LogonCapture capture = capture_logon();
     if (capture.outcome == LogonOutcome::NodeFileMissing) show_node_file_missing();
-    if (capture.outcome == LogonOutcome::CallerFound) store_logon_caller(handoff_position, capture.caller);
-    end_run(kExecutionEnded);
+    if (capture.outcome == LogonOutcome::CallerFound) store_logon_caller(store, capture.caller);
+    end_run(log_texts::kExecutionEnded);
 }
 
 // The logoff run. A record number of 0 or less means that nobody logged on
 // since the last transfer: only the record is cleared again. The record is
 // cleared only once the caller is in LASTCALL.FD, so that a failed update
 // leaves the caller waiting for the next logoff run.
-[[noreturn]] void run_logoff_transfer(const CommandLine& line, std::int32_t handoff_position, HandoffRecord saved)
+[[noreturn]] void run_logoff_transfer(const CommandLine& line, const HandoffStore& store, HandoffRecord saved)
 {
     if (saved.user_record_number > 0) transfer_caller(line.users_path, line.lastcall_path, saved);
-    clear_handoff_record(handoff_position);
-    end_run(kClosingLogAndExiting);
+    clear_handoff_record(store);
+    end_run(log_texts::kClosingLogAndExiting);
 }
 
 }  // namespace
 
-void end_run(std::string_view final_message)
+void end_run(TextPiece final_message)
 {
     log_line({final_message});
     close_debug_log();
@@ -121,30 +121,28 @@ void run_program()
 {
     const std::string_view command_tail = platform::command_tail();
     const CommandLine line = parse_command_line(command_tail, platform::switch_search());
-    if (line.debug_flag) open_debug_log(command_tail);
+    if (line.debug) open_debug_log(command_tail);
     platform::clear_screen();
 
     if (line.mode == RunMode::Version) show_version();
     if (line.mode == RunMode::UsageError) show_command_line_error();
 
-    // The log names the users file with "USERS" appended; sysops search
-    // their logs for that line. The file tested is the path alone.
-    log_line({" - Checking for ", line.users_path, "USERS"});
+    log_named_file(log_texts::kCheckingFor, line.users_path, log_texts::kUsersName);
     if (!platform::file_exists(line.users_path)) show_missing_file("Users file (", line.users_path);
-    log_line({" - Checking for ", line.lastcall_path});
+    log_line({log_texts::kCheckingFor, line.lastcall_path});
     if (!platform::file_exists(line.lastcall_path))
         show_missing_file("FrontDoor file (", line.lastcall_path);
 
     static constexpr auto kBanner = join_texts("Running TALVIK Console...   Version ", kVersion, "   ", kBuildDate);
     print_line(kBanner.text);
-    log_line(" - Declaring TYPE'ed variables");
-    log_line(" - Dimensioning all variables");
+    log_line(log_texts::kDeclaringVariables);
+    log_line(log_texts::kDimensioningVariables);
 
-    const HandoffLocation handoff = locate_handoff_record();
-    if (!handoff.found) show_executable_missing();
-    const HandoffRecord saved = read_handoff_record(handoff.position);
-    if (line.logon_flag) run_logon_capture(handoff.position);
-    run_logoff_transfer(line, handoff.position, saved);
+    const HandoffStore store = locate_handoff_record();
+    if (!store.found) show_executable_missing();
+    const HandoffRecord saved = read_handoff_record(store);
+    if (line.mode == RunMode::LogonCapture) run_logon_capture(store);
+    run_logoff_transfer(line, store, saved);
 }
 
 }  // namespace talvikc

@@ -3,7 +3,7 @@
 // the common end of every orderly run.
 #pragma once
 
-#include <string_view>
+#include "text/text_pieces.hpp"
 
 namespace talvikc {
 
@@ -13,6 +13,6 @@ namespace talvikc {
 // Every orderly end: logs the final message (with /DEBUG), closes the log
 // and ends the program with exit code 0. Only the driver ends a run: the
 // operations it calls return what happened.
-[[noreturn]] void end_run(std::string_view final_message);
+[[noreturn]] void end_run(TextPiece final_message);
 
 }  // namespace talvikc

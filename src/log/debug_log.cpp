@@ -2,6 +2,8 @@
 // end_run closes it; 0 means that no log is kept in this run.
 #include "log/debug_log.hpp"
 
+#include "platform/platform.hpp"
+
 namespace talvikc {
 namespace {
 
@@ -31,7 +33,7 @@ void open_debug_log(std::string_view command_tail)
     platform::open_file(kLogName, log_number, platform::FileKind::TextOutput);
     static constexpr auto kVersionLine = join_texts(kVersion, ", Compiled - ", kBuildDate);
     platform::write_text(log_number, kVersionLine.view(), platform::LineEnd::Yes);
-    write_stamped({" - Began execution with command line -> ", command_tail});
+    write_stamped({log_texts::kBeganExecution, command_tail});
 }
 
 void log_line(TextPieces message)
@@ -42,6 +44,11 @@ void log_line(TextPieces message)
 void log_line(const char* message)
 {
     if (log_number != 0) write_stamped({std::string_view(message)});
+}
+
+void log_named_file(TextPiece before, std::string_view path, TextPiece name, TextPiece after)
+{
+    if (log_number != 0) write_stamped({before, path, name, after});
 }
 
 void close_debug_log()

@@ -1,10 +1,12 @@
 // The diagnostic log, TALVIKC.LOG: a time-stamped trace of one run for the
-// sysop, kept only when the command tail holds /DEBUG.
+// sysop, kept only when the command tail holds /DEBUG. Its fixed texts are
+// in log_texts.hpp.
 #pragma once
 
 #include <string_view>
 
-#include "platform/platform.hpp"
+#include "log/log_texts.hpp"
+#include "text/text_pieces.hpp"
 
 namespace talvikc {
 
@@ -21,6 +23,13 @@ void open_debug_log(std::string_view command_tail);
 // nothing at all when the log was not opened.
 void log_line(TextPieces message);
 void log_line(const char* message);  // a message that is one literal
+
+// A line about one of the two files that the command line names: `before`,
+// the path, the file's usual name (log_texts::kUsersName or kLastCallName)
+// and `after`. The name is appended to the path whatever the path says, so
+// that every line about the file holds its name and one search of the log
+// finds them all; the file opened is the path alone.
+void log_named_file(TextPiece before, std::string_view path, TextPiece name, TextPiece after = "");
 
 // Closes the log if it is open.
 void close_debug_log();

@@ -9,9 +9,10 @@
 
 namespace talvikc {
 
-// Fills the second record of the last-caller file with the caller, the
-// minutes online since `logon_minute` and the time. Every other byte stays
+// Writes `entry` (the caller) into the second record of the last-caller
+// file, with the minutes online since `logon_minute` as its node, the
+// time, and the point kept as it was. Every other byte of the file stays
 // as it was; a file shorter than two records grows to 168 bytes.
-void update_last_caller_file(std::string_view lastcall_path, const Caller& caller, std::int16_t logon_minute);
+void update_last_caller_file(std::string_view lastcall_path, LastCallerRecord entry, std::int16_t logon_minute);
 
 }  // namespace talvikc

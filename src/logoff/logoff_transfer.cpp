@@ -3,6 +3,7 @@
 
 #include "log/debug_log.hpp"
 #include "logoff/caller_record.hpp"
+#include "logoff/last_caller_entry.hpp"
 #include "logoff/last_caller_file.hpp"
 #include "logoff/name_case.hpp"
 
@@ -10,12 +11,12 @@ namespace talvikc {
 
 void transfer_caller(std::string_view users_path, std::string_view lastcall_path, HandoffRecord saved)
 {
-    Caller caller{fetch_user_record(users_path, saved.user_record_number)};
-    log_line(" - Converting user info to upper/lower case");
-    caller.name_length = static_cast<std::uint8_t>(normalise_name(caller.record));
-    caller.city_length = static_cast<std::uint8_t>(normalise_city(caller.record));
-    show_caller_summary(caller.record);
-    update_last_caller_file(lastcall_path, caller, saved.logon_minute);
+    UserRecord caller = fetch_user_record(users_path, saved.user_record_number);
+    log_line(log_texts::kConvertingCase);
+    const std::size_t name_length = normalise_name(caller);
+    const std::size_t city_length = normalise_city(caller);
+    show_caller_summary(caller);
+    update_last_caller_file(lastcall_path, last_caller_entry(caller, name_length, city_length), saved.logon_minute);
 }
 
 }  // namespace talvikc

@@ -25,11 +25,11 @@ NodeInfo read_node_info()
 
 LogonCapture capture_logon()
 {
-    log_line(" - Checking for PCBOARD.SYS");
+    log_line(log_texts::kCheckingForNodeFile.text);
     if (!platform::file_exists(kNodeFileName)) return {};
-    log_line(" - Getting PCBOARD.SYS info");
+    log_line(log_texts::kGettingNodeFile.text);
     const NodeInfo node = read_node_info();
-    log_line(" - Info retrieved from PCBOARD.SYS");
+    log_line(log_texts::kNodeFileRead.text);
     if (node.user_record_number <= 0) return {LogonOutcome::NobodyLoggedOn, {}};
     return {LogonOutcome::CallerFound, {node.user_record_number, node.logon_minute}};
 }

@@ -11,9 +11,6 @@
 
 namespace talvikc {
 
-// In the current directory, where PCBoard keeps it.
-inline constexpr std::string_view kNodeFileName = "PCBOARD.SYS";
-
 enum class LogonOutcome : std::uint8_t {
     NodeFileMissing,  // no PCBOARD.SYS here: nothing read
     NobodyLoggedOn,   // a record number of 0 or less: nothing to save

@@ -12,6 +12,11 @@
 
 namespace talvikc {
 
+// The executable that holds the record: always this name in the current
+// directory (PCBoard's), never the path the program was started by, since
+// the record belongs to the directory.
+inline constexpr char kExecutableName[] = "TALVIKC.EXE";
+
 struct HandoffRecord {
     std::int16_t user_record_number = 0;  // 1 and up: a caller waits; 0 or less: nobody
     std::int16_t logon_minute = 0;        // minute of the day, as PCBoard gave it
@@ -33,24 +38,50 @@ constexpr std::array<std::uint8_t, kHandoffRecordSize> encode_handoff_record(Han
     return bytes;
 }
 
-// Where the record lies, as a 1-based position in the executable, from the
-// first six bytes of its MZ header; 0 for a header that no well-formed MZ
-// executable has (a last page of more than 511 bytes, no pages at all, or
-// either count of 32,768 or more).
+// The fields of the MZ header that place the record, at their offsets.
+inline constexpr std::size_t kSignatureOffset = 0, kLastPageBytesOffset = 2, kPageCountOffset = 4;
+
+// Why a header gives the record no place: no well-formed MZ executable has
+// a last page of more than 511 bytes, no pages at all, or a page count of
+// 32,768 or more.
+enum class HeaderRefusal : std::uint8_t { None, LastPageTooLong, NoPages, TooManyPages };
+inline constexpr const char* kHeaderRefusalTexts[] = {
+    "", "a last page of more than 511 bytes", "no pages", "a page count of 32,768 or more"};
+
+constexpr HeaderRefusal header_refusal(std::span<const std::uint8_t, kExecutableHeaderSize> header)
+{
+    const std::uint16_t last_page_bytes = get_u16(header, kLastPageBytesOffset);
+    const std::uint16_t page_count = get_u16(header, kPageCountOffset);
+    return last_page_bytes > 511 ? HeaderRefusal::LastPageTooLong
+           : page_count == 0     ? HeaderRefusal::NoPages
+           : page_count >= 32768 ? HeaderRefusal::TooManyPages
+                                 : HeaderRefusal::None;
+}
+
+// The load image's size in bytes, as the header gives it (header
+// included); 0 for a refused header. A last page of 0 bytes is a full one.
+constexpr std::int32_t load_image_size(std::span<const std::uint8_t, kExecutableHeaderSize> header)
+{
+    if (header_refusal(header) != HeaderRefusal::None) return 0;
+    const std::int32_t last_page_bytes = get_u16(header, kLastPageBytesOffset);
+    const std::int32_t page_count = get_u16(header, kPageCountOffset);
+    return last_page_bytes == 0 ? page_count * 512 : (page_count - 1) * 512 + last_page_bytes;
+}
+
+// Where the record lies, as a 1-based position in the executable; 0 for a
+// refused header.
 //
 // The position is the image size plus 1,024 rather than the byte right
 // behind the image. It is part of the file's format: a TALVIKC.EXE that
 // holds a waiting caller keeps it there, both builds and talvikc-inspect
 // look for it there, and 1,023 unwritten bytes lie between image and
-// record. A full last page gets the same distance behind its image.
+// record.
+inline constexpr std::int32_t kRecordDistance = 1024;
+
 constexpr std::int32_t handoff_position_for(std::span<const std::uint8_t, kExecutableHeaderSize> header)
 {
-    const std::int32_t last_page_bytes = get_u16(header, 2);
-    std::int32_t page_count = get_u16(header, 4);
-    if (last_page_bytes > 511 || page_count == 0 || page_count >= 32768) return 0;
-    if (last_page_bytes == 0) return page_count * 512 + 1024;
-    page_count += 1;
-    return page_count * 512 + last_page_bytes;
+    const std::int32_t image = load_image_size(header);
+    return image == 0 ? 0 : image + kRecordDistance;
 }
 
 // Whether an executable of `file_length` bytes holds nothing behind its

@@ -1,80 +1,70 @@
-// FrontDoor's LASTCALL.FD: a series of 84-byte records, of which the logoff
-// run fills the second with its caller. The record layout, and how the
-// caller goes into it.
+// FrontDoor's LASTCALL.FD: a series of 84-byte records, each one call (the
+// first the last inbound call, the second the last outbound call, which
+// the logoff run fills with its caller). Fields under FrontDoor's names.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "records/little_endian.hpp"
-#include "records/user_record.hpp"
 
 namespace talvikc {
 
 inline constexpr std::size_t kLastCallerRecordSize = 84;
-using LastCallerRecord = std::array<std::uint8_t, kLastCallerRecordSize>;
+using LastCallerBytes = std::array<std::uint8_t, kLastCallerRecordSize>;
 
 // Where the second record starts, as a position of the file's bytes
 // counted from 1.
 inline constexpr std::int32_t kSecondRecordPosition = kLastCallerRecordSize + 1;
 
-// Field offsets of a record. Bytes 78 and 79 belong to FrontDoor and are
-// written back as they were read.
-inline constexpr std::size_t kCallerNameLength = 0, kCallerName = 1, kCallerNameWidth = 30;
-inline constexpr std::size_t kCallerCityLength = 31, kCallerCity = 32, kCallerCityWidth = 40;
-inline constexpr std::size_t kCarriedByteField = 72, kCarriedWordField = 74;
-inline constexpr std::size_t kMinutesOnlineField = 76, kFrontDoorBytesField = 78, kSystemTimeField = 80;
+// Offsets of the fields. The two texts are length-prefixed: a length byte,
+// then the characters, blank-padded to the width.
+inline constexpr std::size_t kSystemNameLengthOffset = 0, kSystemNameOffset = 1, kSystemNameWidth = 30;
+inline constexpr std::size_t kLocationLengthOffset = 31, kLocationOffset = 32, kLocationWidth = 40;
+inline constexpr std::size_t kZoneOffset = 72, kNetOffset = 74, kNodeOffset = 76, kPointOffset = 78;
+inline constexpr std::size_t kTimeOffset = 80;  // seconds since 1970, local time
 
-// The caller as the logoff run hands it over: the normalised user record
-// and the lengths of name_text and city_text.
-struct Caller {
-    UserRecord record;
-    std::uint8_t name_length = 0;
-    std::uint8_t city_length = 0;
+// Every byte of a record has its field, so that a record decoded and
+// encoded again is the same bytes.
+struct LastCallerRecord {
+    std::uint8_t system_name_length = 0;
+    std::array<char, kSystemNameWidth> system_name{};
+    std::uint8_t location_length = 0;
+    std::array<char, kLocationWidth> location{};
+    // The address words are unsigned, as FrontDoor reads them.
+    std::uint16_t zone = 0, net = 0, node = 0, point = 0;
+    std::int32_t time = 0;
 };
 
-constexpr void fill_last_caller_record(LastCallerRecord& out, const Caller& caller,
-                                       std::int16_t minutes_online, std::int32_t system_time)
+constexpr LastCallerRecord decode_last_caller_record(std::span<const std::uint8_t, kLastCallerRecordSize> in)
 {
-    // Length-prefixed texts: the stored field, then blanks to the width.
-    out[kCallerNameLength] = caller.name_length;
-    for (std::size_t i = 0; i < kCallerNameWidth; ++i)
-        out[kCallerName + i] = static_cast<std::uint8_t>(i < kUserNameWidth ? caller.record.name[i] : ' ');
-    out[kCallerCityLength] = caller.city_length;
-    for (std::size_t i = 0; i < kCallerCityWidth; ++i)
-        out[kCallerCity + i] = static_cast<std::uint8_t>(i < kUserCityWidth ? caller.record.city[i] : ' ');
-    put_i16(out, kCarriedByteField, caller.record.carried_byte);
-    put_i16(out, kCarriedWordField, caller.record.carried_word);
-    put_i16(out, kMinutesOnlineField, minutes_online);
-    put_i32(out, kSystemTimeField, system_time);
+    LastCallerRecord out;
+    out.system_name_length = in[kSystemNameLengthOffset];
+    for (std::size_t i = 0; i < kSystemNameWidth; ++i) out.system_name[i] = static_cast<char>(in[kSystemNameOffset + i]);
+    out.location_length = in[kLocationLengthOffset];
+    for (std::size_t i = 0; i < kLocationWidth; ++i) out.location[i] = static_cast<char>(in[kLocationOffset + i]);
+    out.zone = get_u16(in, kZoneOffset);
+    out.net = get_u16(in, kNetOffset);
+    out.node = get_u16(in, kNodeOffset);
+    out.point = get_u16(in, kPointOffset);
+    out.time = get_i32(in, kTimeOffset);
+    return out;
 }
 
-// A record's fields as FrontDoor and the program read them.
-struct LastCallerFields {
-    std::uint8_t name_length = 0;
-    std::array<char, kCallerNameWidth> name{};
-    std::uint8_t city_length = 0;
-    std::array<char, kCallerCityWidth> city{};
-    std::int16_t carried_byte = 0;
-    std::int16_t carried_word = 0;
-    std::int16_t minutes_online = 0;
-    std::array<std::uint8_t, 2> frontdoor_bytes{};  // 78 and 79
-    std::int32_t system_time = 0;
-};
-
-constexpr LastCallerFields decode_last_caller_record(const LastCallerRecord& in)
+constexpr LastCallerBytes encode_last_caller_record(const LastCallerRecord& in)
 {
-    LastCallerFields out;
-    out.name_length = in[kCallerNameLength];
-    for (std::size_t i = 0; i < kCallerNameWidth; ++i) out.name[i] = static_cast<char>(in[kCallerName + i]);
-    out.city_length = in[kCallerCityLength];
-    for (std::size_t i = 0; i < kCallerCityWidth; ++i) out.city[i] = static_cast<char>(in[kCallerCity + i]);
-    out.carried_byte = get_i16(in, kCarriedByteField);
-    out.carried_word = get_i16(in, kCarriedWordField);
-    out.minutes_online = get_i16(in, kMinutesOnlineField);
-    out.frontdoor_bytes = {in[kFrontDoorBytesField], in[kFrontDoorBytesField + 1]};
-    out.system_time = get_i32(in, kSystemTimeField);
+    LastCallerBytes out{};
+    out[kSystemNameLengthOffset] = in.system_name_length;
+    for (std::size_t i = 0; i < kSystemNameWidth; ++i) out[kSystemNameOffset + i] = static_cast<std::uint8_t>(in.system_name[i]);
+    out[kLocationLengthOffset] = in.location_length;
+    for (std::size_t i = 0; i < kLocationWidth; ++i) out[kLocationOffset + i] = static_cast<std::uint8_t>(in.location[i]);
+    put_u16(out, kZoneOffset, in.zone);
+    put_u16(out, kNetOffset, in.net);
+    put_u16(out, kNodeOffset, in.node);
+    put_u16(out, kPointOffset, in.point);
+    put_i32(out, kTimeOffset, in.time);
     return out;
 }
 

@@ -11,6 +11,9 @@
 
 namespace talvikc {
 
+// In the current directory, where PCBoard keeps it.
+inline constexpr char kNodeFileName[] = "PCBOARD.SYS";
+
 struct NodeInfo {
     std::int16_t user_record_number = 0;
     std::int16_t logon_minute = 0;

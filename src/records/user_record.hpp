@@ -17,14 +17,14 @@ inline constexpr std::int32_t kUserRecordLength = 400;
 inline constexpr std::size_t kUserRecordReadSize = 399;
 inline constexpr std::size_t kUserNameOffset = 0, kUserNameWidth = 25;
 inline constexpr std::size_t kUserCityOffset = 25, kUserCityWidth = 24;
-inline constexpr std::size_t kCarriedByteOffset = 107;
-inline constexpr std::size_t kCarriedWordOffset = 108;
+inline constexpr std::size_t kSecurityLevelOffset = 107;
+inline constexpr std::size_t kTimesOnOffset = 108;
 
 struct UserRecord {
     std::array<char, kUserNameWidth> name{};  // blank-padded
     std::array<char, kUserCityWidth> city{};  // blank-padded
-    std::uint8_t carried_byte = 0;
-    std::int16_t carried_word = 0;
+    std::uint8_t security_level = 0;
+    std::int16_t times_on = 0;
 };
 
 constexpr UserRecord decode_user_record(std::span<const std::uint8_t, kUserRecordReadSize> bytes)
@@ -34,8 +34,8 @@ constexpr UserRecord decode_user_record(std::span<const std::uint8_t, kUserRecor
         record.name[i] = static_cast<char>(bytes[kUserNameOffset + i]);
     for (std::size_t i = 0; i < kUserCityWidth; ++i)
         record.city[i] = static_cast<char>(bytes[kUserCityOffset + i]);
-    record.carried_byte = bytes[kCarriedByteOffset];
-    record.carried_word = get_i16(bytes, kCarriedWordOffset);
+    record.security_level = bytes[kSecurityLevelOffset];
+    record.times_on = get_i16(bytes, kTimesOnOffset);
     return record;
 }
 

@@ -83,8 +83,8 @@ Bytes user_record(const UserSpec& user)
     Bytes out = pattern(400, 29);
     out.replace(0, 25, padded(user.name, 25));
     out.replace(25, 24, padded(user.city, 24));
-    out[107] = static_cast<char>(user.carried_byte);
-    out.replace(108, 2, le16(static_cast<std::uint16_t>(user.carried_word)));
+    out[107] = static_cast<char>(user.security_level);
+    out.replace(108, 2, le16(static_cast<std::uint16_t>(user.times_on)));
     return out;
 }
 

@@ -48,8 +48,8 @@ Bytes node_file(std::int16_t user_record_number, std::int16_t logon_minute, std:
 struct UserSpec {
     std::string name;
     std::string city;
-    std::uint8_t carried_byte = 0;
-    std::int16_t carried_word = 0;
+    std::uint8_t security_level = 0;
+    std::int16_t times_on = 0;
 };
 Bytes user_record(const UserSpec& user);
 

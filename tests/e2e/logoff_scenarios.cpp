@@ -37,8 +37,8 @@ std::int16_t minutes_ago(int before) { return static_cast<std::int16_t>((minute_
 struct StoredCaller {
     Bytes name;  // name_text and city_text
     Bytes city;
-    int carried_byte = 0;
-    int carried_word = 0;
+    int security_level = 0;
+    int times_on = 0;
     // The saved logon minute, and the minutes online the record must show:
     // the scenario runs within two minutes of being made, so the clock
     // shows one of three minutes then.
@@ -64,8 +64,8 @@ void expect_lastcall(const Outcome& outcome, const Bytes& before, const StoredCa
     EXPECT_EQ(second.substr(1, 30), padded(name, 30));
     EXPECT_EQ(static_cast<unsigned char>(second[31]), city.size());
     EXPECT_EQ(second.substr(32, 40), padded(city, 40));
-    EXPECT_EQ(read_le16(second, 72), caller.carried_byte);
-    EXPECT_EQ(static_cast<std::int16_t>(read_le16(second, 74)), caller.carried_word);
+    EXPECT_EQ(read_le16(second, 72), caller.security_level);
+    EXPECT_EQ(static_cast<std::int16_t>(read_le16(second, 74)), caller.times_on);
     EXPECT_EQ(second.substr(78, 2), old.substr(84 + 78, 2)) << "FrontDoor's bytes 78 and 79 changed";
 
     const auto system_time = static_cast<std::int32_t>(read_le32(second, 80));
@@ -85,7 +85,7 @@ Scenario transfer(std::string name, const UserSpec& user, const StoredCaller& st
             .files = {{"USERS", user_record(user)},
                       {"LASTCALL.FD", lastcall},
                       {"TALVIKC.EXE", exe_holding(1, stored.logon_minute)}},
-            .runs = {{kLogoff, summary(name25, city24, stored.carried_byte, stored.carried_word)}},
+            .runs = {{kLogoff, summary(name25, city24, stored.security_level, stored.times_on)}},
             .log = log_absent(),
             .expect_files = {{"TALVIKC.EXE", kClearedExe}, {"USERS", user_record(user)}},
             .check = [lastcall, stored](const Outcome& outcome) { expect_lastcall(outcome, lastcall, stored); }};
@@ -116,7 +116,7 @@ std::vector<Scenario> logoff_scenarios()
     };
     for (const Row& r : rows)
         s.push_back(transfer(std::string("logoff_") + r.name, r.user,
-                             {r.name_text, r.city_text, r.user.carried_byte, r.user.carried_word}));
+                             {r.name_text, r.city_text, r.user.security_level, r.user.times_on}));
 
     // The record of the saved number is the one read: record 3 of 3.
     {

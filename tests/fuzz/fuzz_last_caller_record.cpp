@@ -1,8 +1,10 @@
 // The second LASTCALL.FD record filled from a fetched caller and a clock
-// reading: FrontDoor's own bytes stay, the texts keep within their fields.
+// reading, as the logoff run fills it: the point stays, the texts keep
+// within their fields.
 #include <algorithm>
 
 #include "logoff/clock_arithmetic.hpp"
+#include "logoff/last_caller_entry.hpp"
 #include "logoff/name_case.hpp"
 #include "records/last_caller_record.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
@@ -17,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::take(data, size, logon);
     fuzz::take(data, size, clock);
 
-    Caller caller{decode_user_record(std::span<const std::uint8_t, kUserRecordReadSize>(user_bytes))};
-    caller.name_length = static_cast<std::uint8_t>(normalise_name(caller.record));
-    caller.city_length = static_cast<std::uint8_t>(normalise_city(caller.record));
+    UserRecord caller = decode_user_record(std::span<const std::uint8_t, kUserRecordReadSize>(user_bytes));
+    const std::size_t name_length = normalise_name(caller);
+    const std::size_t city_length = normalise_city(caller);
 
     // Clock texts as the platform makes them: digits in their places.
     char date_text[] = "00-00-0000", time_text[] = "00:00:00";
@@ -35,14 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_REQUIRE(minutes_online >= 0 && minutes_online <= 1440);
     const std::int32_t system_time = SecondsSince1970(date_text, time_text);
 
-    LastCallerRecord record;
-    std::copy(std::begin(read), std::end(read), record.begin());
-    fill_last_caller_record(record, caller, minutes_online, system_time);
-    FUZZ_REQUIRE(record[kCallerNameLength] <= kUserNameWidth);
-    FUZZ_REQUIRE(record[kCallerCityLength] <= kUserCityWidth);
-    for (std::size_t i = kUserNameWidth; i < kCallerNameWidth; ++i) FUZZ_REQUIRE(record[kCallerName + i] == ' ');
-    for (std::size_t i = kUserCityWidth; i < kCallerCityWidth; ++i) FUZZ_REQUIRE(record[kCallerCity + i] == ' ');
-    FUZZ_REQUIRE(record[78] == read[78] && record[79] == read[79]);
-    FUZZ_REQUIRE(record[kCarriedByteField + 1] == 0);
+    LastCallerRecord entry = last_caller_entry(caller, name_length, city_length);
+    entry.point = decode_last_caller_record(read).point;
+    entry.node = static_cast<std::uint16_t>(minutes_online);
+    entry.time = system_time;
+    const LastCallerBytes record = encode_last_caller_record(entry);
+    FUZZ_REQUIRE(record[kSystemNameLengthOffset] <= kUserNameWidth);
+    FUZZ_REQUIRE(record[kLocationLengthOffset] <= kUserCityWidth);
+    for (std::size_t i = kUserNameWidth; i < kSystemNameWidth; ++i) FUZZ_REQUIRE(record[kSystemNameOffset + i] == ' ');
+    for (std::size_t i = kUserCityWidth; i < kLocationWidth; ++i) FUZZ_REQUIRE(record[kLocationOffset + i] == ' ');
+    FUZZ_REQUIRE(record[kPointOffset] == read[kPointOffset] && record[kPointOffset + 1] == read[kPointOffset + 1]);
+    FUZZ_REQUIRE(record[kZoneOffset + 1] == 0);
     return 0;
 }

@@ -35,11 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_field(record.city, city_length, bytes + kUserCityOffset);
 
     // The two number lines of the summary.
-    const platform::NumberText byte_number = platform::format_number(record.carried_byte);
+    const platform::NumberText byte_number = platform::format_number(record.security_level);
     const std::string_view byte_text = byte_number.view();
     FUZZ_REQUIRE(byte_text.front() == ' ' && byte_text.back() == ' ' && byte_text.size() <= 5);
-    const platform::NumberText word_number = platform::format_number(record.carried_word);
+    const platform::NumberText word_number = platform::format_number(record.times_on);
     const std::string_view word_text = word_number.view();
-    FUZZ_REQUIRE((word_text.front() == '-') == (record.carried_word < 0) && word_text.size() <= 7);
+    FUZZ_REQUIRE((word_text.front() == '-') == (record.times_on < 0) && word_text.size() <= 7);
     return 0;
 }

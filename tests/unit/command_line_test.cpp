@@ -11,8 +11,7 @@ using platform::SwitchSearch;
 
 struct Expected {
     RunMode mode;
-    std::int16_t debug_flag;
-    std::int16_t logon_flag;
+    bool debug;
     std::string_view users_path;
     std::string_view lastcall_path;
 };
@@ -29,44 +28,44 @@ constexpr RunMode kVer = RunMode::Version, kUsage = RunMode::UsageError,
 
 const TailCase kCases[] = {
     {"logon_with_both_paths", R"(C:\PCB\MAIN\USERS C:\FD\LASTCALL.FD /IN)",
-     {kLogon, 0, -1, R"(C:\PCB\MAIN\USERS)", R"(C:\FD\LASTCALL.FD)"},
-     {kLogon, 0, -1, R"(C:\PCB\MAIN\USERS)", R"(C:\FD\LASTCALL.FD)"}},
+     {kLogon, false, R"(C:\PCB\MAIN\USERS)", R"(C:\FD\LASTCALL.FD)"},
+     {kLogon, false, R"(C:\PCB\MAIN\USERS)", R"(C:\FD\LASTCALL.FD)"}},
     {"logoff_with_debug", R"(C:\PCB\USERS C:\FD\LASTCALL.FD /DEBUG)",
-     {kLogoff, -1, 0, R"(C:\PCB\USERS)", R"(C:\FD\LASTCALL.FD)"},
-     {kLogoff, -1, 0, R"(C:\PCB\USERS)", R"(C:\FD\LASTCALL.FD)"}},
-    {"empty_tail", "", {kUsage, 0, 0, "", ""}, {kUsage, 0, 0, "", ""}},
-    {"one_path_is_usage_error", R"(C:\PCB\USERS)", {kUsage, 0, 0, "", ""},
-     {kUsage, 0, 0, "", ""}},
-    {"debug_alone_is_usage_error", "/DEBUG", {kUsage, -1, 0, "", ""}, {kUsage, -1, 0, "", ""}},
+     {kLogoff, true, R"(C:\PCB\USERS)", R"(C:\FD\LASTCALL.FD)"},
+     {kLogoff, true, R"(C:\PCB\USERS)", R"(C:\FD\LASTCALL.FD)"}},
+    {"empty_tail", "", {kUsage, false, "", ""}, {kUsage, false, "", ""}},
+    {"one_path_is_usage_error", R"(C:\PCB\USERS)", {kUsage, false, "", ""},
+     {kUsage, false, "", ""}},
+    {"debug_alone_is_usage_error", "/DEBUG", {kUsage, true, "", ""}, {kUsage, true, "", ""}},
     {"one_path_then_in_names_in_as_lastcall", R"(C:\PCB\USERS /IN)",
-     {kLogon, 0, -1, R"(C:\PCB\USERS)", "/IN"}, {kLogon, 0, -1, R"(C:\PCB\USERS)", "/IN"}},
+     {kLogon, false, R"(C:\PCB\USERS)", "/IN"}, {kLogon, false, R"(C:\PCB\USERS)", "/IN"}},
     {"switch_before_paths_is_a_path", R"(/DEBUG C:\PCB\USERS C:\FD\LASTCALL.FD)",
-     {kLogoff, -1, 0, "/DEBUG", R"(C:\PCB\USERS)"}, {kLogoff, -1, 0, "/DEBUG", R"(C:\PCB\USERS)"}},
-    {"two_blanks_give_empty_lastcall", "USERS  LASTCALL.FD", {kLogoff, 0, 0, "USERS", ""},
-     {kLogoff, 0, 0, "USERS", ""}},
-    {"trailing_blank_gives_empty_lastcall", "USERS ", {kLogoff, 0, 0, "USERS", ""},
-     {kLogoff, 0, 0, "USERS", ""}},
-    {"third_word_is_not_a_path", "USERS LASTCALL.FD EXTRA", {kLogoff, 0, 0, "USERS", "LASTCALL.FD"},
-     {kLogoff, 0, 0, "USERS", "LASTCALL.FD"}},
-    {"tab_is_not_a_blank", "USERS\tLASTCALL.FD", {kUsage, 0, 0, "", ""}, {kUsage, 0, 0, "", ""}},
-    {"version_alone", "/VER", {kVer, 0, 0, "", ""}, {kVer, 0, 0, "", ""}},
-    {"version_wins_over_logon", "X /VER /IN", {kVer, 0, 0, "", ""}, {kVer, 0, 0, "", ""}},
-    {"version_with_debug", "/DEBUG /VER", {kVer, -1, 0, "", ""}, {kVer, -1, 0, "", ""}},
-    {"longer_words_still_switch", "USERS LASTCALL.FD /VERBOSE", {kVer, 0, 0, "", ""},
-     {kVer, 0, 0, "", ""}},
-    {"info_sets_logon", "USERS LASTCALL.FD /INFO", {kLogon, 0, -1, "USERS", "LASTCALL.FD"},
-     {kLogon, 0, -1, "USERS", "LASTCALL.FD"}},
+     {kLogoff, true, "/DEBUG", R"(C:\PCB\USERS)"}, {kLogoff, true, "/DEBUG", R"(C:\PCB\USERS)"}},
+    {"two_blanks_give_empty_lastcall", "USERS  LASTCALL.FD", {kLogoff, false, "USERS", ""},
+     {kLogoff, false, "USERS", ""}},
+    {"trailing_blank_gives_empty_lastcall", "USERS ", {kLogoff, false, "USERS", ""},
+     {kLogoff, false, "USERS", ""}},
+    {"third_word_is_not_a_path", "USERS LASTCALL.FD EXTRA", {kLogoff, false, "USERS", "LASTCALL.FD"},
+     {kLogoff, false, "USERS", "LASTCALL.FD"}},
+    {"tab_is_not_a_blank", "USERS\tLASTCALL.FD", {kUsage, false, "", ""}, {kUsage, false, "", ""}},
+    {"version_alone", "/VER", {kVer, false, "", ""}, {kVer, false, "", ""}},
+    {"version_wins_over_logon", "X /VER /IN", {kVer, false, "", ""}, {kVer, false, "", ""}},
+    {"version_with_debug", "/DEBUG /VER", {kVer, true, "", ""}, {kVer, true, "", ""}},
+    {"longer_words_still_switch", "USERS LASTCALL.FD /VERBOSE", {kVer, false, "", ""},
+     {kVer, false, "", ""}},
+    {"info_sets_logon", "USERS LASTCALL.FD /INFO", {kLogon, false, "USERS", "LASTCALL.FD"},
+     {kLogon, false, "USERS", "LASTCALL.FD"}},
     // A path holding a switch: a logon run on DOS, where the tail is
     // searched anywhere; a logoff run on a host, where every path has '/'.
     {"in_inside_a_path", "/SRV/BBS/INCOMING/USERS /SRV/FD/LASTCALL.FD",
-     {kLogon, 0, -1, "/SRV/BBS/INCOMING/USERS", "/SRV/FD/LASTCALL.FD"},
-     {kLogoff, 0, 0, "/SRV/BBS/INCOMING/USERS", "/SRV/FD/LASTCALL.FD"}},
-    {"ver_inside_a_path", "/SRV/VERSIONS/USERS LASTCALL.FD", {kVer, 0, 0, "", ""},
-     {kLogoff, 0, 0, "/SRV/VERSIONS/USERS", "LASTCALL.FD"}},
+     {kLogon, false, "/SRV/BBS/INCOMING/USERS", "/SRV/FD/LASTCALL.FD"},
+     {kLogoff, false, "/SRV/BBS/INCOMING/USERS", "/SRV/FD/LASTCALL.FD"}},
+    {"ver_inside_a_path", "/SRV/VERSIONS/USERS LASTCALL.FD", {kVer, false, "", ""},
+     {kLogoff, false, "/SRV/VERSIONS/USERS", "LASTCALL.FD"}},
     {"debug_glued_to_a_word", "USERS LASTCALL.FD/DEBUG",
-     {kLogoff, -1, 0, "USERS", "LASTCALL.FD/DEBUG"}, {kLogoff, 0, 0, "USERS", "LASTCALL.FD/DEBUG"}},
-    {"switch_at_the_very_start_counts_on_a_host", "/IN LASTCALL.FD", {kLogon, 0, -1, "/IN", "LASTCALL.FD"},
-     {kLogon, 0, -1, "/IN", "LASTCALL.FD"}},
+     {kLogoff, true, "USERS", "LASTCALL.FD/DEBUG"}, {kLogoff, false, "USERS", "LASTCALL.FD/DEBUG"}},
+    {"switch_at_the_very_start_counts_on_a_host", "/IN LASTCALL.FD", {kLogon, false, "/IN", "LASTCALL.FD"},
+     {kLogon, false, "/IN", "LASTCALL.FD"}},
 };
 
 void PrintTo(const TailCase& c, std::ostream* out) { *out << '"' << c.tail << '"'; }
@@ -76,8 +75,7 @@ class CommandLineCase : public testing::TestWithParam<TailCase> {};
 void expect_line(const CommandLine& line, const Expected& expected)
 {
     EXPECT_EQ(line.mode, expected.mode);
-    EXPECT_EQ(line.debug_flag, expected.debug_flag);
-    EXPECT_EQ(line.logon_flag, expected.logon_flag);
+    EXPECT_EQ(line.debug, expected.debug);
     if (expected.mode == kLogon || expected.mode == kLogoff) {
         EXPECT_EQ(line.users_path, expected.users_path);
         EXPECT_EQ(line.lastcall_path, expected.lastcall_path);

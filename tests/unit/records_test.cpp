@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "logoff/last_caller_entry.hpp"
 #include "records/handoff_record.hpp"
 #include "records/last_caller_record.hpp"
 #include "records/node_record.hpp"
@@ -81,45 +82,51 @@ TEST(NodeInfo, RecordNumberAt23AndLogonMinuteAt52)
     EXPECT_EQ(decode_node_info(bytes).user_record_number, -32768);
 }
 
-Caller caller_of(const std::string& name, const std::string& city, std::uint8_t byte, std::int16_t word)
+UserRecord user_of(const std::string& name, const std::string& city, std::uint8_t security_level, std::int16_t times_on)
 {
-    Caller caller;
-    caller.record.name.fill(' ');
-    caller.record.city.fill(' ');
-    std::copy(name.begin(), name.end(), caller.record.name.begin());
-    std::copy(city.begin(), city.end(), caller.record.city.begin());
-    caller.record.carried_byte = byte;
-    caller.record.carried_word = word;
-    caller.name_length = static_cast<std::uint8_t>(name.size());
-    caller.city_length = static_cast<std::uint8_t>(city.size());
-    return caller;
+    UserRecord user;
+    user.name.fill(' ');
+    user.city.fill(' ');
+    std::copy(name.begin(), name.end(), user.name.begin());
+    std::copy(city.begin(), city.end(), user.city.begin());
+    user.security_level = security_level;
+    user.times_on = times_on;
+    return user;
 }
 
-std::string text_at(const LastCallerRecord& record, std::size_t offset, std::size_t width)
+// The bytes of a caller's entry with the update's three fields filled.
+LastCallerBytes entry_bytes(const UserRecord& user, std::size_t name_length, std::size_t city_length,
+                            std::int16_t minutes_online, std::int32_t time, std::uint16_t point)
+{
+    LastCallerRecord entry = last_caller_entry(user, name_length, city_length);
+    entry.node = static_cast<std::uint16_t>(minutes_online);
+    entry.time = time;
+    entry.point = point;
+    return encode_last_caller_record(entry);
+}
+
+std::string text_at(const LastCallerBytes& record, std::size_t offset, std::size_t width)
 {
     return std::string(record.begin() + offset, record.begin() + offset + width);
 }
 
 TEST(LastCallerRecord, LengthPrefixedTextsPaddedWithBlanks)
 {
-    LastCallerRecord record;
-    record.fill(0xEE);
-    fill_last_caller_record(record, caller_of("John Smith", "Dallas, TX", 200, -12), 20, 739238400);
+    const LastCallerBytes record = entry_bytes(user_of("John Smith", "Dallas, TX", 200, -12), 10, 10, 20, 739238400, 0xEEEE);
     EXPECT_EQ(record[0], 10);
     EXPECT_EQ(text_at(record, 1, 30), "John Smith" + std::string(20, ' '));
     EXPECT_EQ(record[31], 10);
     EXPECT_EQ(text_at(record, 32, 40), "Dallas, TX" + std::string(30, ' '));
     EXPECT_EQ(text_at(record, 72, 4), std::string("\xC8\x00\xF4\xFF", 4));  // 200 as 16 bits, -12
     EXPECT_EQ(text_at(record, 76, 2), std::string("\x14\x00", 2));
-    EXPECT_EQ(record[78], 0xEE);  // FrontDoor's own bytes stay
+    EXPECT_EQ(record[78], 0xEE);  // the point, as it was
     EXPECT_EQ(record[79], 0xEE);
     EXPECT_EQ(text_at(record, 80, 4), std::string("\x00\xE2\x0F\x2C", 4));  // 739,238,400
 }
 
 TEST(LastCallerRecord, EmptyTextsAndRecordsBeyondTheEnd)
 {
-    LastCallerRecord record{};
-    fill_last_caller_record(record, caller_of("", "", 0, 0), -1420, -1);
+    LastCallerBytes record = entry_bytes(user_of("", "", 0, 0), 0, 0, -1420, -1, 0);
     EXPECT_EQ(record[0], 0);
     EXPECT_EQ(text_at(record, 1, 30), std::string(30, ' '));
     EXPECT_EQ(record[31], 0);
@@ -127,11 +134,8 @@ TEST(LastCallerRecord, EmptyTextsAndRecordsBeyondTheEnd)
     EXPECT_EQ(text_at(record, 76, 2), std::string("\x74\xFA", 2));
     EXPECT_EQ(text_at(record, 80, 4), std::string(4, '\xFF'));
 
-    // A USERS record read wholly past the end of the file: NUL texts.
-    Caller nul;
-    nul.name_length = 25;
-    nul.city_length = 24;
-    fill_last_caller_record(record, nul, 0, 0);
+    // A USERS record of NUL bytes: NUL texts, padded with blanks.
+    record = entry_bytes(UserRecord{}, 25, 24, 0, 0, 0);
     EXPECT_EQ(record[0], 25);
     EXPECT_EQ(text_at(record, 1, 30), std::string(25, '\0') + std::string(5, ' '));
     EXPECT_EQ(record[31], 24);
@@ -139,21 +143,25 @@ TEST(LastCallerRecord, EmptyTextsAndRecordsBeyondTheEnd)
     EXPECT_EQ(text_at(record, 72, 4), std::string(4, '\0'));
 }
 
-TEST(LastCallerRecord, DecodesWhatTheFillWrote)
+TEST(LastCallerRecord, EveryByteHasItsField)
 {
-    LastCallerRecord record;
-    record.fill(0xEE);
-    fill_last_caller_record(record, caller_of("John Smith", "Dallas, TX", 200, -12), -1420, -187424896);
-    const LastCallerFields fields = decode_last_caller_record(record);
-    EXPECT_EQ(fields.name_length, 10);
-    EXPECT_EQ(std::string(fields.name.data(), 10), "John Smith");
-    EXPECT_EQ(fields.city_length, 10);
-    EXPECT_EQ(std::string(fields.city.data(), 10), "Dallas, TX");
-    EXPECT_EQ(fields.carried_byte, 200);
-    EXPECT_EQ(fields.carried_word, -12);
-    EXPECT_EQ(fields.minutes_online, -1420);
-    EXPECT_EQ(fields.frontdoor_bytes[0], 0xEE);
-    EXPECT_EQ(fields.system_time, -187424896);
+    // Any 84 bytes decode and encode to themselves: a record read and
+    // written back loses nothing of FrontDoor's.
+    LastCallerBytes bytes;
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    EXPECT_EQ(encode_last_caller_record(decode_last_caller_record(bytes)), bytes);
+
+    const LastCallerRecord fields = decode_last_caller_record(
+        entry_bytes(user_of("John Smith", "Dallas, TX", 200, -12), 10, 10, -1420, -187424896, 0x1234));
+    EXPECT_EQ(fields.system_name_length, 10);
+    EXPECT_EQ(std::string(fields.system_name.data(), 10), "John Smith");
+    EXPECT_EQ(fields.location_length, 10);
+    EXPECT_EQ(std::string(fields.location.data(), 10), "Dallas, TX");
+    EXPECT_EQ(fields.zone, 200);
+    EXPECT_EQ(fields.net, 65524);  // times on -12, as the mailer reads the word
+    EXPECT_EQ(static_cast<std::int16_t>(fields.node), -1420);
+    EXPECT_EQ(fields.point, 0x1234);
+    EXPECT_EQ(fields.time, -187424896);
 }
 
 }  // namespace

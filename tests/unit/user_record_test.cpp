@@ -107,8 +107,8 @@ TEST(DecodeUserRecord, FieldsAtTheirOffsets)
     const UserRecord record = decode_user_record(bytes);
     EXPECT_EQ(std::string(record.name.data(), 25), "ABCDEFGHIJKLMNOPQRSTUVWXY");
     EXPECT_EQ(std::string(record.city.data(), 24), "ZABCDEFGHIJKLMNOPQRSTUVW");
-    EXPECT_EQ(record.carried_byte, 255);
-    EXPECT_EQ(record.carried_word, -32768);
+    EXPECT_EQ(record.security_level, 255);
+    EXPECT_EQ(record.times_on, -32768);
 }
 
 }  // namespace

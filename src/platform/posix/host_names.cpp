@@ -101,13 +101,25 @@ private:
     std::size_t length_ = 0;
 };
 
+// What the host refused in the lookup of a whole name, if anything: the
+// lookup stops at the first refusal and gives it as its result.
+bool refused = false;
+Failure refusal{};
+
+bool refuse(Failure failure)
+{
+    if (!refused) refusal = failure;
+    refused = true;
+    return false;
+}
+
 // stat() for a lookup: true when the entry is there; false when it or a
-// directory on the way is not; any other refusal ends the run.
+// directory on the way is not, or when the host refused (see refused).
 bool stat_if_there(const char* path, struct stat& info)
 {
     if (sys_stat(path, &info) == 0) return true;
     if (errno == ENOENT || errno == ENOTDIR) return false;
-    fail(failure_from_errno(errno));
+    return refuse(failure_from_errno(errno));
 }
 
 // Scans the directory `dir` for an entry equal to `component` but for
@@ -117,7 +129,7 @@ bool find_case_variant(const char* dir, std::string_view component, char (&found
     DIR* stream = sys_opendir(dir);
     if (stream == nullptr) {
         if (errno == ENOENT || errno == ENOTDIR) return false;
-        fail(failure_from_errno(errno));
+        return refuse(failure_from_errno(errno));
     }
     bool any = false;
     while (const dirent* entry = sys_readdir(stream)) {
@@ -130,7 +142,7 @@ bool find_case_variant(const char* dir, std::string_view component, char (&found
     // A read that failed is no end of the directory: the entry may be there.
     const int error = errno;
     sys_closedir(stream);
-    if (error != 0) fail(failure_from_errno(error));
+    if (error != 0) return refuse(failure_from_errno(error));
     return any;
 }
 
@@ -153,11 +165,13 @@ Match resolve_component(PathBuffer& path, std::string_view component, struct sta
         path.append(component);
         if (stat_if_there(path.c_str(), info)) return Match::AsGiven;
         path.cut(parent);
+        if (refused) return Match::None;
     }
     if (tries.lower_case && has_upper_case(component)) {
         path.append(component, true);
         if (stat_if_there(path.c_str(), info)) return Match::LowerCase;
         path.cut(parent);
+        if (refused) return Match::None;
     }
     char variant[NAME_MAX + 1];
     if (!find_case_variant(path.directory(), component, variant)) return Match::None;
@@ -211,6 +225,7 @@ void resolve(std::string_view name, HostName& out)
         out.state = HostName::State::Found;
         return;
     }
+    if (refused) return;
     if (has_upper_case(name)) {
         PathBuffer lowered(out.path);
         whole_spelling(name, true, lowered);
@@ -218,6 +233,7 @@ void resolve(std::string_view name, HostName& out)
             out.state = HostName::State::Found;
             return;
         }
+        if (refused) return;
     }
     // 3: component by component, without the spellings already tried.
     const std::size_t start = last_start(name);
@@ -252,21 +268,36 @@ std::string_view last_component(std::string_view name) { return dos_component(na
 
 const HostName& find_host_name(std::string_view name)
 {
-    if (has_drive_letter(name)) fail(Failure::DeviceUnavailable);
-    const std::string_view last = last_component(name);
-    if (last.empty() || has_wildcard(last)) fail(Failure::BadFileName);
     for (const Remembered& r : remembered)
         if (r.used && std::string_view(r.name, r.length) == name) return r.host;
     Remembered& slot = remembered[next_to_replace];
     next_to_replace = (next_to_replace + 1) % std::size(remembered);
     slot.used = false;
-    resolve(name, slot.host);
+    refused = false;
+    const std::string_view last = last_component(name);
+    if (has_drive_letter(name)) refuse(Failure::DeviceUnavailable);
+    else if (last.empty() || has_wildcard(last)) refuse(Failure::BadFileName);
+    // A host path is never longer than the name and a leading '/'.
+    else if (name.size() + 2 > PATH_MAX) refuse(Failure::BadFileName);
+    else resolve(name, slot.host);
+    if (refused) {
+        slot.host.state = HostName::State::Refused;
+        slot.host.failure = refusal;
+        return slot.host;  // not kept: a later try may be let through
+    }
     if (name.size() <= sizeof slot.name) {  // a longer name is resolved each time
         std::memcpy(slot.name, name.data(), name.size());
         slot.length = name.size();
         slot.used = true;
     }
     return slot.host;
+}
+
+const HostName& find_host_name_or_fail(std::string_view name)
+{
+    const HostName& host = find_host_name(name);
+    if (host.state == HostName::State::Refused) fail(host.failure);
+    return host;
 }
 
 void forget_host_names()

@@ -9,9 +9,10 @@
 // Each name is resolved at most once per run: what it resolved to is kept
 // until the program creates or deletes a file.
 //
-// A lookup that the host refuses (a directory that cannot be read, a path
-// too long) ends the run through fail(); a name that is simply not there
-// is a result, not a failure.
+// A whole name's lookup gives what the host refused (a directory that
+// cannot be read, a path too long) as its result, so that a tool can use
+// it without ending; the directory searches end the run through fail().
+// A name that is simply not there is a result, not a failure.
 #pragma once
 
 #include <sys/stat.h>
@@ -32,15 +33,21 @@ struct HostName {
         Found,    // path names an existing entry; info is its stat
         Missing,  // the directory exists, the entry does not; path is where
                   // it would be created, its last component as given
+        Refused,  // the host refused the lookup: failure says how
     };
     State state;
+    Failure failure;
     char path[PATH_MAX];
     struct stat info;
 };
 
-// Resolves a whole name whose last component is not empty and holds no
-// wildcard (else BadFileName). The result stays valid until the next call.
+// Resolves a whole name. A drive letter is refused as DeviceUnavailable,
+// an empty last component or a wildcard in it as BadFileName. The result
+// stays valid until the next call.
 const HostName& find_host_name(std::string_view name);
+
+// The same for the platform: a refusal ends the run with its failure.
+const HostName& find_host_name_or_fail(std::string_view name);
 
 // The program made or removed a file: what was resolved may be out of date.
 void forget_host_names();

@@ -127,7 +127,7 @@ const std::string_view kConsoleLineEnd = "\n";
 
 Handle open_host_file(std::string_view name, FileKind kind, Access& granted)
 {
-    const posix::HostName& host = posix::find_host_name(name);
+    const posix::HostName& host = posix::find_host_name_or_fail(name);
     if (host.state == posix::HostName::State::NoPath) fail(Failure::PathNotFound);
     const bool exists = host.state == posix::HostName::State::Found;
     if (exists && S_ISDIR(host.info.st_mode)) fail(Failure::PathFileAccessError);
@@ -246,7 +246,7 @@ bool find_host_files(std::string_view name, MatchVisitor visit, void* context)
     Search search{visit, context, nullptr};
     char first[PATH_MAX];
     if (!last.empty() && !posix::has_wildcard(last)) {
-        const posix::HostName& host = posix::find_host_name(name);
+        const posix::HostName& host = posix::find_host_name_or_fail(name);
         if (host.state == posix::HostName::State::NoPath) return false;
         if (host.state == posix::HostName::State::Missing) return true;
         const char* entry = std::strrchr(host.path, '/');

@@ -1,0 +1,322 @@
+// The four files, field by field: the MZ header and the hand-off record of
+// TALVIKC.EXE, PCBOARD.SYS, a USERS record, the two records of LASTCALL.FD.
+#include "inspect/inspect_files.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "log/debug_log.hpp"
+#include "logoff/clock_arithmetic.hpp"
+#include "logoff/name_case.hpp"
+#include "platform/platform.hpp"
+#include "platform/posix/host_names.hpp"
+#include "records/handoff_record.hpp"
+#include "records/last_caller_record.hpp"
+#include "records/node_record.hpp"
+#include "records/user_record.hpp"
+
+namespace talvikc::inspect {
+namespace {
+
+using platform::Failure;
+using platform::failure_text;
+
+// "(TALVIKC reports "Bad file format")"
+std::string reports(Failure failure) { return "(TALVIKC reports \"" + std::string(failure_text(failure)) + "\")"; }
+
+// One file, found as talvikc finds it and opened once: its size, and reads
+// at any offset that give zeros where the file ends.
+class InputFile {
+public:
+    ~InputFile()
+    {
+        if (file_ != nullptr) std::fclose(file_);
+    }
+    bool open(const std::string& name, std::string& error)
+    {
+        const platform::posix::HostName& host = platform::posix::find_host_name(name);
+        if (host.state == platform::posix::HostName::State::Refused) {
+            error = failure_text(host.failure);
+            return false;
+        }
+        const char* path = host.state == platform::posix::HostName::State::Found ? host.path : name.c_str();
+        if (host.state == platform::posix::HostName::State::Found && S_ISDIR(host.info.st_mode)) {
+            error = std::strerror(EISDIR);
+            return false;
+        }
+        file_ = std::fopen(path, "rb");
+        if (file_ == nullptr || fseeko(file_, 0, SEEK_END) != 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+        size_ = static_cast<std::uint64_t>(ftello(file_));
+        return true;
+    }
+    std::uint64_t size() const { return size_; }
+    bool read(std::uint64_t offset, std::uint8_t* out, std::size_t size, std::string& error)
+    {
+        std::fill(out, out + size, 0);
+        if (offset >= size_) return true;
+        if (fseeko(file_, static_cast<off_t>(offset), SEEK_SET) == 0) {
+            const std::size_t got = std::fread(out, 1, size, file_);
+            if (got == size || std::ferror(file_) == 0) return true;  // a short read: the end of the file
+        }
+        error = std::strerror(errno);
+        return false;
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+    std::uint64_t size_ = 0;
+};
+
+// The report's start: the file's name, kind and size for JSON, and the
+// heading that says them in text.
+Report begin(const std::string& name, const char* kind, const std::string& heading, std::uint64_t size)
+{
+    Report r;
+    r.file = name;
+    r.group = {"", name + ": " + heading,
+               {text("file", "", name), text("kind", "", kind), number("size", "", static_cast<long long>(size))},
+               {}};
+    r.shown = true;
+    return r;
+}
+
+Report failed(Report r, int code, std::string error)
+{
+    r.code = code;
+    r.error = std::move(error);
+    return r;
+}
+
+// Opens the file and reads `size` bytes at `offset`, or says why not.
+bool open_and_read(InputFile& file, const std::string& name, std::uint64_t offset, std::uint8_t* out, std::size_t size,
+                   Report& refused)
+{
+    std::string error;
+    if (file.open(name, error) && file.read(offset, out, size, error)) return true;
+    refused = refuse(name, kUnreadable, error);
+    return false;
+}
+
+std::string minute_text(std::int32_t minute)
+{
+    if (minute < 0 || minute > 1440) return "(not a minute of the day)";
+    char text[16];
+    std::snprintf(text, sizeof text, "(%02d:%02d)", minute / 60, minute % 60);
+    return text;
+}
+
+// A count of seconds since 1970 as the date and time it stands for, by the
+// calendar the logoff run counts them with.
+std::string seconds_text(std::int32_t seconds)
+{
+    const std::int64_t days = (seconds >= 0 ? seconds : seconds - 86399LL) / 86400;
+    const std::int64_t rest = seconds - days * 86400;
+    const std::int32_t day_number = static_cast<std::int32_t>(kDayNumber1970 + days);
+    std::int32_t year = 1901, month = 1;
+    while (DayNumber(year + 1, 1, 1) <= day_number) ++year;
+    while (month < 12 && DayNumber(year, month + 1, 1) <= day_number) ++month;
+    const std::int32_t day = day_number - DayNumber(year, month, 1) + 1;
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02lld:%02lld:%02lld", year, month, day,
+                  static_cast<long long>(rest / 3600), static_cast<long long>(rest / 60 % 60),
+                  static_cast<long long>(rest % 60));
+    return text;
+}
+
+}  // namespace
+
+Report refuse(const std::string& name, int code, const std::string& error)
+{
+    Report r;
+    r.file = name;
+    r.group.fields.push_back(text("file", "", name));
+    return failed(std::move(r), code, error);
+}
+
+Report inspect_executable(const std::string& name)
+{
+    std::uint8_t header[kExecutableHeaderSize];
+    InputFile file;
+    Report r;
+    if (!open_and_read(file, name, 0, header, sizeof header, r)) return r;
+    const std::uint64_t size = file.size();
+    if (size < kExecutableHeaderSize)
+        return failed(refuse(name, kBadInput, ""), kBadInput,
+                      "too short for an MZ header " + reports(Failure::InputPastEndOfFile));
+    r = begin(name, "executable", "MZ executable, " + std::to_string(size) + " bytes", size);
+    const std::span<const std::uint8_t, kExecutableHeaderSize> fields(header);
+    r.group.fields.push_back(text("signature", at_offset("signature", kSignatureOffset),
+                                  std::string_view(reinterpret_cast<char*>(header), 2)));
+    r.group.fields.push_back(
+        number("bytes_in_last_page", at_offset("bytes in last page", kLastPageBytesOffset), get_u16(fields, kLastPageBytesOffset)));
+    r.group.fields.push_back(number("pages", at_offset("pages", kPageCountOffset), get_u16(fields, kPageCountOffset)));
+    const HeaderRefusal refusal = header_refusal(fields);
+    if (refusal != HeaderRefusal::None)
+        return failed(r, kBadInput,
+                      std::string("no MZ executable has ") + kHeaderRefusalTexts[static_cast<int>(refusal)] +
+                          ": no place for the hand-off record " + reports(Failure::BadFileFormat));
+    const std::int32_t position = handoff_position_for(fields);
+    const std::uint64_t offset = static_cast<std::uint64_t>(position) - 1;
+    r.group.fields.push_back(number("load_image_bytes", "load image", load_image_size(fields), "bytes"));
+    r.group.fields.push_back(number("handoff_position", "hand-off record at", position,
+                                    "(file offsets " + std::to_string(offset) + " to " +
+                                        std::to_string(offset + kHandoffRecordSize - 1) + ")"));
+    if (!executable_fits_record(position, static_cast<std::int32_t>(std::min<std::uint64_t>(size, INT32_MAX))))
+        return failed(r, kBadInput,
+                      std::to_string(size - offset - kHandoffRecordSize) + " bytes lie behind the hand-off record " +
+                          reports(Failure::BadFileFormat));
+    if (size <= offset) {
+        r.group.fields.push_back({"handoff_record", "hand-off record", "null",
+                                  "none stored yet (the file ends " + std::to_string(offset - size) + " bytes before it)",
+                                  ""});
+        return r;
+    }
+    std::uint8_t bytes[kHandoffRecordSize];
+    std::string error;
+    if (!file.read(offset, bytes, sizeof bytes, error)) return failed(r, kUnreadable, error);
+    const HandoffRecord record = decode_handoff_record(bytes);
+    Group saved{"handoff_record", "hand-off record", {}, {}};
+    saved.fields.push_back(number("user_record_number", "user record number", record.user_record_number,
+                                  record.user_record_number > 0 ? "(a caller waits for the logoff run)"
+                                                                : "(no caller waiting)"));
+    saved.fields.push_back(number("logon_minute", "logon minute", record.logon_minute, minute_text(record.logon_minute)));
+    if (size < offset + kHandoffRecordSize)
+        saved.heading += " (the file ends inside it: the missing bytes read as zeros)";
+    r.group.groups.push_back(saved);
+    return r;
+}
+
+Report inspect_node_file(const std::string& name)
+{
+    std::uint8_t bytes[kNodeInfoSize];
+    InputFile file;
+    Report r;
+    if (!open_and_read(file, name, 0, bytes, sizeof bytes, r)) return r;
+    const std::uint64_t size = file.size();
+    const NodeInfo node = decode_node_info(bytes);
+    r = begin(name, "node",
+              "PCBoard node file, " + std::to_string(size) + " bytes" +
+                  (size < kNodeInfoSize ? " (the missing bytes of the first " + std::to_string(kNodeInfoSize) +
+                                              " read as zeros)"
+                                        : ""),
+              size);
+    r.group.fields.push_back(number("user_record_number", at_offset("user record number", kNodeUserRecordOffset),
+                                    node.user_record_number,
+                                    node.user_record_number > 0 ? "" : "(a logon run saves nothing)", "saved at logon"));
+    r.group.fields.push_back(number("logon_minute", at_offset("logon minute", kNodeLogonMinuteOffset), node.logon_minute,
+                                    minute_text(node.logon_minute), "saved at logon"));
+    return r;
+}
+
+Report inspect_user_record(const std::string& name, const std::string& record_text)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long record_number = std::strtol(record_text.c_str(), &end, 10);
+    if (record_text.empty() || *end != '\0' || errno != 0 || record_number < 1 || record_number > 32767)
+        return refuse(name, kBadInput, "needs a record number from 1 to 32767, as in USERS:17");
+    std::uint8_t bytes[kUserRecordReadSize];
+    InputFile file;
+    Report r;
+    const std::uint64_t offset = (static_cast<std::uint64_t>(record_number) - 1) * kUserRecordLength;
+    if (!open_and_read(file, name, offset, bytes, sizeof bytes, r)) return r;
+    const std::uint64_t size = file.size();
+    r = begin(name, "users",
+              "PCBoard USERS record " + std::to_string(record_number) + ", bytes " + std::to_string(offset) + " to " +
+                  std::to_string(offset + kUserRecordReadSize - 1) +
+                  (offset >= size ? " (beyond the end of the file: all zeros)" : ""),
+              size);
+    r.group.fields.push_back(number("record", "", record_number));
+    const UserRecord stored = decode_user_record(bytes);
+    UserRecord mixed = stored;
+    const std::size_t name_length = normalise_name(mixed);
+    const std::size_t city_length = normalise_city(mixed);
+    const auto texts = [](const char* key, std::string label, std::string_view as_stored, std::string_view as_written,
+                          const char* where) {
+        Group g{key, std::move(label), {}, {}};
+        g.fields.push_back(text("stored", "stored", as_stored));
+        g.fields.push_back(text("logoff", "logoff run writes", as_written, where));
+        g.fields.push_back(number("length", "length", static_cast<long long>(as_written.size())));
+        return g;
+    };
+    r.group.groups.push_back(texts("name", at_offset("name", kUserNameOffset), {stored.name.data(), stored.name.size()},
+                                   {mixed.name.data(), name_length}, "into LASTCALL.FD's system name"));
+    r.group.groups.push_back(texts("city", at_offset("city", kUserCityOffset), {stored.city.data(), stored.city.size()},
+                                   {mixed.city.data(), city_length}, "into LASTCALL.FD's location"));
+    r.group.fields.push_back(number("security_level", at_offset("security level", kSecurityLevelOffset),
+                                    stored.security_level, "", "into LASTCALL.FD's zone"));
+    r.group.fields.push_back(number("times_on", at_offset("times on", kTimesOnOffset),
+                                    static_cast<std::uint16_t>(stored.times_on), "", "into LASTCALL.FD's net"));
+    return r;
+}
+
+namespace {
+
+// A length-prefixed text: shown up to its length; in JSON also the whole
+// field as stored.
+Field prefixed(const char* key, std::string label, std::string_view field, std::uint8_t length, const char* note)
+{
+    const std::string_view shown = field.substr(0, std::min<std::size_t>(length, field.size()));
+    Field result = text(key, std::move(label), shown, note);
+    result.text += " (length " + std::to_string(length) + (length > field.size() ? ", longer than the field" : "") + ")";
+    result.json =
+        json_of({"", "", {text("text", "", shown), number("length", "", length), text("stored", "", field)}, {}});
+    return result;
+}
+
+Group last_caller_group(const LastCallerRecord& f, std::size_t index)
+{
+    const std::size_t first = index * kLastCallerRecordSize;
+    const bool written = index == 1;  // the record TALVIKC fills
+    const auto note = [&](const char* what) { return written ? what : ""; };
+    Group g{"records",
+            "record " + std::to_string(index + 1) + " (bytes " + std::to_string(first) + " to " +
+                std::to_string(first + kLastCallerRecordSize - 1) + "): last " +
+                (written ? "outbound call, which TALVIKC fills" : "inbound call, left alone by TALVIKC"),
+            {},
+            {},
+            true};
+    g.fields.push_back(number("record", "", static_cast<long long>(index + 1)));
+    g.fields.push_back(text("call", "", written ? "last outbound call" : "last inbound call"));
+    g.fields.push_back(prefixed("system_name", at_offset("system name", kSystemNameLengthOffset),
+                                {f.system_name.data(), f.system_name.size()}, f.system_name_length,
+                                note("the caller's name")));
+    g.fields.push_back(prefixed("location", at_offset("location", kLocationLengthOffset),
+                                {f.location.data(), f.location.size()}, f.location_length, note("the caller's city")));
+    g.fields.push_back(number("zone", at_offset("zone", kZoneOffset), f.zone, "", note("security level")));
+    g.fields.push_back(number("net", at_offset("net", kNetOffset), f.net, "", note("times on")));
+    g.fields.push_back(number("node", at_offset("node", kNodeOffset), f.node, "", note("minutes online")));
+    g.fields.push_back(number("point", at_offset("point", kPointOffset), f.point, "", note("kept as it was")));
+    g.fields.push_back(number("time", at_offset("time", kTimeOffset), f.time, "= " + seconds_text(f.time) + " (local)",
+                              note("the time of the logoff run")));
+    return g;
+}
+
+}  // namespace
+
+Report inspect_last_caller_file(const std::string& name)
+{
+    std::uint8_t bytes[2 * kLastCallerRecordSize];
+    InputFile file;
+    Report r;
+    if (!open_and_read(file, name, 0, bytes, sizeof bytes, r)) return r;
+    const std::uint64_t size = file.size();
+    r = begin(name, "lastcall",
+              "FrontDoor last-caller file, " + std::to_string(size) + " bytes" +
+                  (size < sizeof bytes ? " (the missing bytes of the first two records read as zeros)" : ""),
+              size);
+    for (std::size_t index = 0; index < 2; ++index) {
+        const std::span<const std::uint8_t, kLastCallerRecordSize> record(bytes + index * kLastCallerRecordSize,
+                                                                          kLastCallerRecordSize);
+        r.group.groups.push_back(last_caller_group(decode_last_caller_record(record), index));
+    }
+    return r;
+}
+
+}  // namespace talvikc::inspect
