@@ -55,49 +55,64 @@ enum class Call {
     Clock, Localtime, Isatty, Tcgetattr, Tcsetattr,
 };
 
-enum class Fault { Eio, Enospc, Eacces, Eagain, Emfile, Eintr, Short, ShortThenEnospc, ShortThenEio, DirEndEio, Death };
-constexpr const char* kFaultNames[] = {"EIO",        "ENOSPC",        "EACCES",        "EAGAIN",
-                                       "EMFILE",     "EINTR",         "short",         "short+ENOSPC",
-                                       "short+EIO",  "dir end+EIO",   "death"};
-constexpr int kFaultKinds = std::size(kFaultNames);
+// Every fault the sweep plants, once, in the order of the report's
+// columns: its name there, and what it does to the call it meets.
+enum class Effect { Fail, Short, Death };
+struct FaultKind {
+    const char* name;
+    Effect effect;
+    int error;  // Fail: the errno; Short: the errno of the call after it, 0 for none
+};
+constexpr FaultKind kFaults[] = {
+    {"EIO", Effect::Fail, EIO},          {"ENOSPC", Effect::Fail, ENOSPC},          {"EACCES", Effect::Fail, EACCES},
+    {"EAGAIN", Effect::Fail, EAGAIN},    {"EMFILE", Effect::Fail, EMFILE},          {"EINTR", Effect::Fail, EINTR},
+    {"short", Effect::Short, 0},         {"short+ENOSPC", Effect::Short, ENOSPC},   {"short+EIO", Effect::Short, EIO},
+    {"dir end+EIO", Effect::Fail, EIO},  {"death", Effect::Death, 0},
+};
+constexpr int kFaultKinds = std::size(kFaults);
+using Fault = const FaultKind*;
+
+constexpr Fault fault_named(std::string_view name)
+{
+    for (const FaultKind& f : kFaults)
+        if (name == f.name) return &f;
+    throw "no such fault";  // a misspelt name ends the sweep at once
+}
 
 // The faults each kind of call can give.
 std::vector<Fault> faults_of(Call call)
 {
-    using F = Fault;
+    std::vector<Fault> out;
+    const auto add = [&](std::initializer_list<const char*> names) {
+        for (const char* name : names) out.push_back(fault_named(name));
+    };
     switch (call) {
-    case Call::Open: return {F::Eio, F::Enospc, F::Eacces, F::Eagain, F::Emfile, F::Eintr, F::Death};
+    case Call::Open: add({"EIO", "ENOSPC", "EACCES", "EAGAIN", "EMFILE", "EINTR"}); break;
     case Call::Pread:
-    case Call::Read: return {F::Eio, F::Eagain, F::Eintr, F::Short, F::ShortThenEio, F::Death};
+    case Call::Read: add({"EIO", "EAGAIN", "EINTR", "short", "short+EIO"}); break;
     case Call::Pwrite:
-    case Call::Write:
-        return {F::Eio, F::Enospc, F::Eagain, F::Eintr, F::Short, F::ShortThenEnospc, F::ShortThenEio, F::Death};
-    case Call::Close: return {F::Eio, F::Enospc, F::Eintr, F::Death};
+    case Call::Write: add({"EIO", "ENOSPC", "EAGAIN", "EINTR", "short", "short+ENOSPC", "short+EIO"}); break;
+    case Call::Close: add({"EIO", "ENOSPC", "EINTR"}); break;
     case Call::Fstat:
-    case Call::Stat: return {F::Eio, F::Eacces, F::Eintr, F::Death};
-    case Call::Opendir: return {F::Eio, F::Eacces, F::Emfile, F::Eintr, F::Death};
-    case Call::Readdir: return {F::DirEndEio, F::Death};
-    case Call::Closedir: return {F::Eio, F::Death};
-    case Call::Unlink: return {F::Eio, F::Eacces, F::Eintr, F::Death};
-    case Call::Ftruncate: return {F::Eio, F::Eintr, F::Death};
-    default: return {F::Death};
+    case Call::Stat: add({"EIO", "EACCES", "EINTR"}); break;
+    case Call::Opendir: add({"EIO", "EACCES", "EMFILE", "EINTR"}); break;
+    case Call::Readdir: add({"dir end+EIO"}); break;
+    case Call::Closedir: add({"EIO"}); break;
+    case Call::Unlink: add({"EIO", "EACCES", "EINTR"}); break;
+    case Call::Ftruncate: add({"EIO", "EINTR"}); break;
+    default: break;
     }
-}
-
-int errno_of(Fault fault)
-{
-    switch (fault) {
-    case Fault::Enospc: return ENOSPC;
-    case Fault::Eacces: return EACCES;
-    case Fault::Eagain: return EAGAIN;
-    case Fault::Emfile: return EMFILE;
-    case Fault::Eintr: return EINTR;
-    default: return EIO;
-    }
+    add({"death"});  // every call
+    return out;
 }
 
 // Faults that a sound program rides out: its files end as after a clean run.
-bool ridden_out(Fault fault) { return fault == Fault::Eintr || fault == Fault::Short; }
+bool ridden_out(Fault fault)
+{
+    return (fault->effect == Effect::Fail && fault->error == EINTR) || (fault->effect == Effect::Short && fault->error == 0);
+}
+
+const Fault kNoFault = fault_named("EIO");  // the plan of a clean run, which never meets it
 
 constexpr int kDeathCode = 99;
 
@@ -124,15 +139,13 @@ Action step(Call call)
         return Action::Fail;
     }
     if (shared->count != shared->fault_at) return Action::Run;
-    switch (shared->fault) {
-    case Fault::Death: _exit(kDeathCode);
-    case Fault::Short: return Action::Short;
-    case Fault::ShortThenEnospc:
-    case Fault::ShortThenEio:
-        shared->follow_errno = shared->fault == Fault::ShortThenEnospc ? ENOSPC : EIO;
-        return Action::Short;
-    default: errno = errno_of(shared->fault); return Action::Fail;
+    switch (shared->fault->effect) {
+    case Effect::Death: _exit(kDeathCode);
+    case Effect::Short: shared->follow_errno = shared->fault->error; return Action::Short;
+    case Effect::Fail: break;
     }
+    errno = shared->fault->error;
+    return Action::Fail;
 }
 
 // A short transfer moves half of what was asked, and at least one byte.
@@ -233,9 +246,24 @@ int faulty_tcsetattr(int fd, int when, const termios* settings)
 }
 
 const SystemCalls kFaultyCalls = {
-    faulty_open,    faulty_pread,    faulty_pwrite,     faulty_read,   faulty_write,  faulty_close,
-    faulty_fstat,   faulty_stat,     faulty_opendir,    faulty_readdir, faulty_closedir, faulty_unlink,
-    faulty_ftruncate, pinned_clock,  pinned_local_time, faulty_isatty, faulty_tcgetattr, faulty_tcsetattr,
+    .open = faulty_open,
+    .pread = faulty_pread,
+    .pwrite = faulty_pwrite,
+    .read = faulty_read,
+    .write = faulty_write,
+    .close = faulty_close,
+    .fstat = faulty_fstat,
+    .stat = faulty_stat,
+    .opendir = faulty_opendir,
+    .readdir = faulty_readdir,
+    .closedir = faulty_closedir,
+    .unlink = faulty_unlink,
+    .ftruncate = faulty_ftruncate,
+    .clock_gettime = pinned_clock,
+    .localtime_r = pinned_local_time,
+    .isatty = faulty_isatty,
+    .tcgetattr = faulty_tcgetattr,
+    .tcsetattr = faulty_tcsetattr,
 };
 
 // ---------------------------------------------------------------------------
@@ -423,7 +451,7 @@ std::string check(const Scenario& s, const Reference& ref, const RunResult& r, F
 
     // A clean logoff run in what is left finishes the transfer.
     const bool waiting = talvikc::e2e::record_in(exe) != Bytes(4, '\0');
-    const RunResult after = run(dir, {"USERS", "LASTCALL.FD"}, 0, Fault::Eio);
+    const RunResult after = run(dir, {"USERS", "LASTCALL.FD"}, 0, kNoFault);
     if (after.exit_code != 0) return "the clean logoff run afterwards failed: " + after.console;
     if (talvikc::e2e::record_in(file(after.files, "TALVIKC.EXE", lower)) != Bytes(4, '\0'))
         return "the clean logoff run afterwards left the record";
@@ -447,16 +475,16 @@ int main(int argc, char** argv)
     int passed = 0, failed = 0;
     std::vector<std::string> failures;
     std::printf("%-30s", "scenario (calls)");
-    for (const char* f : kFaultNames) std::printf(" %12s", f);
+    for (const FaultKind& f : kFaults) std::printf(" %12s", f.name);
     std::printf("\n");
     for (const Scenario& s : scenarios()) {
         const fs::path dir = root / "run";
         // The clean runs: the scenario, then a logoff run after it.
         lay_out(dir, s.files);
         Reference ref;
-        ref.clean = run(dir, s.words, 0, Fault::Eio);
+        ref.clean = run(dir, s.words, 0, kNoFault);
         ref.calls.assign(shared->trace, shared->trace + std::min<int>(shared->count, std::size(shared->trace)));
-        const RunResult logoff = run(dir, {"USERS", "LASTCALL.FD"}, 0, Fault::Eio);
+        const RunResult logoff = run(dir, {"USERS", "LASTCALL.FD"}, 0, kNoFault);
         ref.transferred_lastcall = file(logoff.files, "LASTCALL.FD", s.spelling);
         if (ref.clean.exit_code != 0 || logoff.exit_code != 0) {
             std::printf("%s: the clean run fails: %s\n", s.name.c_str(), ref.clean.console.c_str());
@@ -468,14 +496,14 @@ int main(int argc, char** argv)
                 lay_out(dir, s.files);
                 const RunResult r = run(dir, s.words, static_cast<int>(n), fault);
                 const std::string broken = check(s, ref, r, fault, dir);
-                ++points[static_cast<int>(fault)];
+                ++points[fault - kFaults];
                 if (broken.empty()) {
-                    ++good[static_cast<int>(fault)];
+                    ++good[fault - kFaults];
                     ++passed;
                 } else {
                     ++failed;
                     failures.push_back(s.name + ", call " + std::to_string(n) + ", " +
-                                       kFaultNames[static_cast<int>(fault)] + ": " + broken);
+                                       fault->name + ": " + broken);
                 }
             }
         }
