@@ -1,8 +1,8 @@
 // Every system call of the POSIX layer goes through one table of function
 // pointers. It holds the C library's functions unless a test replaces an
-// entry (to count the calls, or to make one fail), in the manner of
-// SQLite's system-call table: the rest of the layer never calls the C
-// library for these directly.
+// entry (to count the calls, or to make one fail), so that a fault sweep
+// can fail each call a run makes in turn without touching the layer: the
+// rest of the layer never calls the C library for these directly.
 //
 // The wrappers below the table retry a call that a signal interrupted
 // (EINTR), in this one place, so that a stop and continue, or any handler,

@@ -9,6 +9,7 @@
 #include "platform/shared/console_text.hpp"
 #include "platform/shared/host.hpp"
 #include "platform/shared/noted_caller.hpp"
+#include "platform/shared/undo_store.hpp"
 
 namespace talvikc::platform {
 
@@ -33,20 +34,7 @@ struct OpenFile {
 
 OpenFile files[kFileNumbers + 1];  // indexed by file number; 0 unused
 
-// The bytes of a file that the last read took or the write in progress
-// covers, as they were, so that a write which fails halfway leaves no torn
-// record behind: the failure report puts them back. A write of what was
-// just read (a record read, changed and written back) needs no read of its
-// own. Records are far smaller than this; of a longer write the first
-// bytes are kept.
-struct Undo {
-    std::uint8_t bytes[256];
-    std::uint32_t offset;
-    std::uint32_t asked;  // bytes asked for, at most sizeof bytes
-    std::uint32_t size;   // bytes the file had of them
-    int number;           // the file number they belong to; 0: none
-    bool writing;
-} undo;
+UndoStore undo;
 
 // Zeros for the gap when a write starts beyond the end of a file.
 std::uint8_t zeros[256];
@@ -56,16 +44,6 @@ std::uint8_t zeros[256];
 char text_buffer[1024];
 std::uint32_t text_pending = 0;
 int text_owner = 0;
-
-// Takes the first bytes of a read into the undo store: `asked` bytes were
-// asked for at `offset`, `size` of them came.
-void hold(int number, std::uint32_t offset, std::uint32_t asked, std::uint32_t size)
-{
-    undo.number = number;
-    undo.offset = offset;
-    undo.asked = std::min<std::uint32_t>(asked, sizeof undo.bytes);
-    undo.size = std::min(size, undo.asked);
-}
 
 OpenFile& open_slot(int number)
 {
@@ -86,7 +64,7 @@ void flush_text()
 void close_slot(int number)
 {
     if (number == text_owner) flush_text();
-    if (number == undo.number) undo.number = 0;
+    undo.forget(number);
     files[number].open = false;
     host::close_host_file(files[number].handle);
 }
@@ -106,8 +84,7 @@ void read_at(int number, std::uint32_t offset, std::span<std::uint8_t> bytes)
     if (!host::can_read(file.access) || file.kind == FileKind::TextOutput) fail(Failure::PathFileAccessError);
     const auto size = static_cast<std::uint32_t>(bytes.size());
     const std::uint32_t done = host::read_host_file(file.handle, offset, bytes);
-    hold(number, offset, size, done);
-    std::copy_n(bytes.data(), undo.size, undo.bytes);
+    undo.keep_read(number, offset, bytes, done);
     std::fill(bytes.begin() + done, bytes.end(), 0);  // past the end: zeros
     file.current = offset + size;
 }
@@ -117,18 +94,18 @@ void write_at(int number, std::uint32_t offset, std::span<const std::uint8_t> by
     OpenFile& file = files[number];
     if (!host::can_write(file.access) || file.kind == FileKind::TextOutput) fail(Failure::PathFileAccessError);
     const auto size = static_cast<std::uint32_t>(bytes.size());
-    const std::uint32_t kept = std::min<std::uint32_t>(size, sizeof undo.bytes);
-    if (!(undo.number == number && undo.offset == offset && undo.asked == kept))
-        hold(number, offset, kept,
-             host::can_read(file.access) ? host::read_host_file(file.handle, offset, {undo.bytes, kept}) : 0);
+    if (!undo.holds(number, offset, size)) {
+        const std::span<std::uint8_t> room = undo.room_for(number, offset, size);
+        if (host::can_read(file.access)) undo.kept(host::read_host_file(file.handle, offset, room));
+    }
     // The file ends inside the write or before it: a failed write cuts it
     // back to where it ended.
     std::uint32_t end = offset + size;
-    if (undo.size < size) {
-        end = undo.size > 0 && undo.size < undo.asked ? offset + undo.size : host::host_file_length(file.handle);
+    if (undo.had() < size) {
+        end = undo.had() > 0 && undo.had() < undo.asked() ? offset + undo.had() : host::host_file_length(file.handle);
         file.keep_on_failure = end;
     }
-    undo.writing = true;
+    undo.begin_write();
     host::write_host_file(file.handle, offset, bytes);
     // A gap before the write holds zeros on every host. They go in after
     // the write: a host that fills a gap itself has the file complete at
@@ -138,8 +115,7 @@ void write_at(int number, std::uint32_t offset, std::span<const std::uint8_t> by
         host::write_host_file(file.handle, at, {zeros, n});
         at += n;
     }
-    undo.writing = false;
-    undo.number = 0;  // the bytes held are the old ones no longer
+    undo.end_write();
     file.keep_on_failure = host::kKeepWhole;
     file.current = offset + size;
 }
@@ -270,10 +246,7 @@ void fail(Failure failure)
         OpenFile& file = files[number];
         if (!file.open) continue;
         file.open = false;
-        const std::span<const std::uint8_t> put_back =
-            undo.writing && number == undo.number ? std::span<const std::uint8_t>(undo.bytes, undo.size)
-                                                  : std::span<const std::uint8_t>();
-        host::abandon_host_file(file.handle, file.keep_on_failure, undo.offset, put_back);
+        host::abandon_host_file(file.handle, file.keep_on_failure, undo.offset(), undo.put_back(number));
     }
     if (host::console_is_interactive()) {
         host::write_console(host::kConsoleLineEnd);
