@@ -32,6 +32,10 @@ void update_last_caller_file(std::string_view lastcall_path, LastCallerRecord en
 
     log_named_file(log_texts::kWritingInfoTo, lastcall_path, log_texts::kLastCallName);
     platform::write_record(number, kSecondRecordPosition, encode_last_caller_record(entry));
+    // On the disk before the driver clears the hand-off record: whatever
+    // stops the machine from here on, the caller is in LASTCALL.FD or still
+    // waiting in TALVIKC.EXE.
+    platform::commit_file(number);
     platform::close_file(number);
     log_named_file(log_texts::kDash, lastcall_path, log_texts::kLastCallName, log_texts::kClosed);
 }

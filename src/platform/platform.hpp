@@ -144,6 +144,13 @@ void write_text(int number, std::string_view text, LineEnd line_end);
 // FileNotFound when none does; PathFileAccessError for a read-only file.
 void delete_file(std::string_view name);
 
+// Makes everything written to the file so far durable: on the disk, where
+// a power cut cannot take it back, before the call returns. Without it a
+// host may keep written data in memory for a while after the program has
+// ended, and write the files of a run to the disk in any order. A disk
+// that cannot take the data is a failed write.
+void commit_file(int number);
+
 // Writes pending data and closes the file. A number that is not open is
 // ignored. A close that cannot write what was pending is a failed write.
 void close_file(int number);

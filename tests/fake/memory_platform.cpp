@@ -27,6 +27,8 @@ struct SharedFile {
     bool used;
     bool read_only;
     std::uint8_t bytes[kFileCapacity];
+    std::uint32_t disk_size;  // the file as the disk holds it
+    std::uint8_t disk_bytes[kFileCapacity];
 };
 
 struct SharedHandle {
@@ -41,6 +43,11 @@ struct World {
     char tail[4096];
     platform::SwitchSearch switch_search;
     platform::host::ClockFields clock;
+    platform::host::ClockFields clock_readings[64];
+    int clock_reading_count;
+    int clock_readings_taken;
+    std::uint8_t gap_fill;
+    int power_cut_after;
     int fail_at;
     platform::Failure failure_to_give;
     SharedFile files[kMaxFiles];
@@ -88,8 +95,14 @@ int find_file(std::string_view name)
 }
 
 // Counts an operation, and makes it the failing one when its turn has come.
+// When the power fails before it, the run stops here: what the disk holds
+// is what the parent sees.
 void operation(Operation op)
 {
+    if (world->power_cut_after != 0 && world->operation_count == world->power_cut_after) {
+        world->end = RunResult::End::PowerCut;
+        _exit(0);
+    }
     if (world->operation_count < static_cast<int>(std::size(world->operations)))
         world->operations[world->operation_count] = op;
     ++world->operation_count;
@@ -108,7 +121,7 @@ SharedHandle& handle_of(platform::host::Handle handle, const char* call)
 
 const char* operation_name(Operation operation)
 {
-    static const char* const kNames[] = {"file_exists", "delete_file", "open", "read", "write", "length", "close"};
+    static const char* const kNames[] = {"file_exists", "delete_file", "open", "read", "write", "length", "sync", "close"};
     return kNames[static_cast<int>(operation)];
 }
 
@@ -179,7 +192,12 @@ void delete_host_file(std::string_view found)
     world->files[index].used = false;
 }
 
-ClockFields read_clock_fields() { return world->clock; }
+ClockFields read_clock_fields()
+{
+    if (world->clock_reading_count == 0) return world->clock;
+    const int next = std::min(world->clock_readings_taken++, world->clock_reading_count - 1);
+    return world->clock_readings[next];
+}
 
 void clear_host_screen() { ++world->screen_clears; }
 
@@ -243,7 +261,7 @@ void write_host_file(Handle handle, std::uint32_t offset, std::span<const std::u
     if (world->write_count < static_cast<int>(std::size(world->writes)))
         world->writes[world->write_count++] = {h.file, offset, static_cast<std::uint32_t>(count)};
     if (offset + count > fake::kFileCapacity) fake::violation("%s(%s): beyond what the memory file holds", "write", file.name);
-    if (offset > file.size) std::fill(file.bytes + file.size, file.bytes + offset, 0);  // the host's gap
+    if (offset > file.size) std::fill(file.bytes + file.size, file.bytes + offset, world->gap_fill);  // the host's gap
     std::copy_n(bytes.data(), count, file.bytes + offset);
     file.size = std::max<std::uint32_t>(file.size, offset + static_cast<std::uint32_t>(count));
     if (failing) fail(world->failure_to_give);
@@ -255,6 +273,16 @@ std::uint32_t host_file_length(Handle handle)
     const fake::SharedHandle& h = fake::handle_of(handle, "length");
     if (fake::fails_now()) fail(world->failure_to_give);
     return world->files[h.file].size;
+}
+
+void sync_host_file(Handle handle)
+{
+    fake::operation(Operation::Sync);
+    const fake::SharedHandle& h = fake::handle_of(handle, "sync");
+    if (fake::fails_now()) fail(world->failure_to_give);
+    fake::SharedFile& file = world->files[h.file];
+    std::copy_n(file.bytes, file.size, file.disk_bytes);
+    file.disk_size = file.size;
 }
 
 void close_host_file(Handle handle)
@@ -306,6 +334,11 @@ RunResult run_in_memory(const RunInput& input)
     w.switch_search = input.switch_search;
     w.clock = {input.year, input.month, input.day, input.hour, input.minute, input.second, input.hundredths};
     w.fail_at = input.fail_at;
+    w.power_cut_after = input.power_cut_after;
+    w.gap_fill = input.gap_fill;
+    if (input.clock_readings.size() > std::size(w.clock_readings)) throw std::runtime_error("too many clock readings");
+    std::copy(input.clock_readings.begin(), input.clock_readings.end(), w.clock_readings);
+    w.clock_reading_count = static_cast<int>(input.clock_readings.size());
     w.failure_to_give = input.failure;
     if (input.files.size() > kMaxFiles) throw std::runtime_error("too many files for the memory platform");
     for (std::size_t i = 0; i < input.files.size(); ++i) {
@@ -315,6 +348,8 @@ RunResult run_in_memory(const RunInput& input)
         std::copy(f.name.begin(), f.name.end(), w.files[i].name);
         std::copy(f.bytes.begin(), f.bytes.end(), w.files[i].bytes);
         w.files[i].size = static_cast<std::uint32_t>(f.bytes.size());
+        std::copy(f.bytes.begin(), f.bytes.end(), w.files[i].disk_bytes);
+        w.files[i].disk_size = w.files[i].size;
         w.files[i].used = true;
         w.files[i].read_only = f.read_only;
     }
@@ -347,14 +382,61 @@ RunResult run_in_memory(const RunInput& input)
     }
     result.beeps = w.beeps;
     result.screen_clears = w.screen_clears;
-    for (const SharedFile& f : w.files)
-        if (f.used) result.files.push_back({f.name, std::string(reinterpret_cast<const char*>(f.bytes), f.size), f.read_only});
+    for (const SharedFile& f : w.files) {
+        if (!f.used) continue;
+        result.files.push_back({f.name, std::string(reinterpret_cast<const char*>(f.bytes), f.size), f.read_only});
+        result.on_disk.push_back({f.name, std::string(reinterpret_cast<const char*>(f.disk_bytes), f.disk_size), f.read_only});
+    }
     const int recorded = std::min(w.operation_count, static_cast<int>(std::size(w.operations)));
     result.operations.assign(w.operations, w.operations + recorded);
     for (int i = 0; i < w.write_count; ++i)
         result.writes.push_back({w.files[w.writes[i].file].name, w.writes[i].offset, w.writes[i].size});
     munmap(memory, sizeof(World));
     return result;
+}
+
+std::vector<std::vector<MemoryFile>> power_cut_states(const RunResult& result)
+{
+    // The units that may or may not have reached the disk: (file, sector),
+    // and (file, length) for a length that changed.
+    struct Unit {
+        std::size_t file;
+        std::size_t sector;  // npos: the length
+    };
+    std::vector<Unit> units;
+    for (std::size_t i = 0; i < result.files.size(); ++i) {
+        const std::string& now = result.files[i].bytes;
+        const std::string& disk = result.on_disk[i].bytes;
+        const std::size_t end = std::max(now.size(), disk.size());
+        for (std::size_t sector = 0; sector * kSectorSize < end; ++sector) {
+            const std::size_t at = sector * kSectorSize;
+            const auto part = [&](const std::string& bytes) {
+                std::string piece = at < bytes.size() ? bytes.substr(at, kSectorSize) : "";
+                piece.resize(std::min(kSectorSize, end - at), '\0');
+                return piece;
+            };
+            if (part(now) != part(disk)) units.push_back({i, sector});
+        }
+        if (now.size() != disk.size()) units.push_back({i, std::string::npos});
+    }
+    if (units.size() > 16) throw std::runtime_error("too many pending writes to try every combination");
+    std::vector<std::vector<MemoryFile>> states;
+    for (std::uint32_t chosen = 0; chosen < (1u << units.size()); ++chosen) {
+        std::vector<MemoryFile> state = result.on_disk;
+        // Lengths first, then the sectors that reached the disk, within it.
+        for (std::size_t u = 0; u < units.size(); ++u)
+            if ((chosen >> u & 1) && units[u].sector == std::string::npos)
+                state[units[u].file].bytes.resize(result.files[units[u].file].bytes.size(), '\0');
+        for (std::size_t u = 0; u < units.size(); ++u) {
+            if (!(chosen >> u & 1) || units[u].sector == std::string::npos) continue;
+            std::string& bytes = state[units[u].file].bytes;
+            const std::string& now = result.files[units[u].file].bytes;
+            for (std::size_t at = units[u].sector * kSectorSize; at < (units[u].sector + 1) * kSectorSize && at < bytes.size(); ++at)
+                bytes[at] = at < now.size() ? now[at] : '\0';
+        }
+        states.push_back(std::move(state));
+    }
+    return states;
 }
 
 }  // namespace talvikc::fake

@@ -5,6 +5,12 @@
 // process does, and what the child did is read back from memory that both
 // share.
 //
+// Files live twice: as the program sees them, and as they are on the disk.
+// A write changes the first at once and the disk only when its file is
+// synced, as a host's write-back cache does; a power cut after any
+// operation leaves the disk with every combination of the writes still
+// pending, sector by sector (power_cut_states).
+//
 // It is strict: an operation on a file the test did not set up, a handle
 // used after its close, an access the open did not grant or a handle left
 // open at the end ends the run at once as a violation that names the call.
@@ -15,6 +21,7 @@
 #include <vector>
 
 #include "platform/platform.hpp"
+#include "platform/shared/host.hpp"
 
 namespace talvikc::fake {
 
@@ -26,7 +33,7 @@ struct MemoryFile {
 
 // One operation of the platform that can fail on a real host: a directory
 // search, a delete, or a raw file operation.
-enum class Operation : std::uint8_t { Exists, Delete, Open, Read, Write, Length, Close };
+enum class Operation : std::uint8_t { Exists, Delete, Open, Read, Write, Length, Sync, Close };
 const char* operation_name(Operation operation);
 
 // What a run is given.
@@ -34,23 +41,34 @@ struct RunInput {
     std::string tail;  // as typed: the platform forms the command tail from it
     platform::SwitchSearch switch_search = platform::SwitchSearch::Anywhere;
     std::vector<MemoryFile> files;
-    // The fixed clock: every reading gives this moment.
+    // The fixed clock: every reading gives this moment, unless
+    // `clock_readings` is given: then the readings are those, in order,
+    // the last one again once they run out.
     int year = 2026, month = 12, day = 23, hour = 20, minute = 30, second = 15, hundredths = 0;
+    std::vector<platform::host::ClockFields> clock_readings;
+    // What a write past the end leaves in the gap before it, where the
+    // program does not fill it itself: a host that zero-fills gives 0,
+    // DOS on a FAT disk whatever its free clusters held.
+    std::uint8_t gap_fill = 0;
     // 0: no fault. n: the n-th operation fails with `failure`; a write
     // then lands with half of its bytes first, as a disk that fills does.
     int fail_at = 0;
     platform::Failure failure = platform::Failure::PathFileAccessError;
+    // 0: no power cut. n: the power fails once n operations are done (past
+    // the last one: after the run has ended).
+    int power_cut_after = 0;
 };
 
 // What a run did.
 struct RunResult {
-    enum class End { Orderly, Fatal, Violation, Crash } end = End::Crash;
+    enum class End { Orderly, Fatal, Violation, Crash, PowerCut } end = End::Crash;
     int exit_code = -1;
     platform::Failure failure{};  // for Fatal
     std::string console;          // every byte but the beeps; LF line ends
     int beeps = 0;
     int screen_clears = 0;
     std::vector<MemoryFile> files;  // after the run, in the order set up, new ones last
+    std::vector<MemoryFile> on_disk;  // the same files as the disk holds them
     std::vector<Operation> operations;  // the operations in the order made
     struct Write {
         std::string file;
@@ -63,5 +81,14 @@ struct RunResult {
 
 // Runs the program once in a forked child on the memory platform.
 RunResult run_in_memory(const RunInput& input);
+
+// The sector of the power-cut model: a write reaches the disk in whole
+// sectors, each one whole or not at all.
+inline constexpr std::size_t kSectorSize = 512;
+
+// Every state the disk can be left in by a power cut at the end of
+// `result`: each sector that differs between `files` and `on_disk`, and
+// each file's new length, either written or not, in every combination.
+std::vector<std::vector<MemoryFile>> power_cut_states(const RunResult& result);
 
 }  // namespace talvikc::fake

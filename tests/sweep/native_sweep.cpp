@@ -51,7 +51,7 @@ using talvikc::platform::posix::system_calls;
 // Calls and faults
 
 enum class Call {
-    Open, Pread, Pwrite, Read, Write, Close, Fstat, Stat, Opendir, Readdir, Closedir, Unlink, Ftruncate,
+    Open, Pread, Pwrite, Read, Write, Close, Fstat, Stat, Opendir, Readdir, Closedir, Unlink, Ftruncate, Fdatasync,
     Clock, Localtime, Isatty, Tcgetattr, Tcsetattr,
 };
 
@@ -96,10 +96,11 @@ std::vector<Fault> faults_of(Call call)
     case Call::Fstat:
     case Call::Stat: add({"EIO", "EACCES", "EINTR"}); break;
     case Call::Opendir: add({"EIO", "EACCES", "EMFILE", "EINTR"}); break;
-    case Call::Readdir: add({"dir end+EIO"}); break;
+    case Call::Readdir: add({"EINTR", "dir end+EIO"}); break;
     case Call::Closedir: add({"EIO"}); break;
     case Call::Unlink: add({"EIO", "EACCES", "EINTR"}); break;
     case Call::Ftruncate: add({"EIO", "EINTR"}); break;
+    case Call::Fdatasync: add({"EIO", "ENOSPC", "EINTR"}); break;
     default: break;
     }
     add({"death"});  // every call
@@ -122,6 +123,8 @@ struct Shared {
     Fault fault;
     int count;
     int follow_errno;  // the next call fails with it (a short transfer's sequel)
+    bool written[1024];           // by descriptor: written since it was opened
+    bool failed_close_of_written;  // the planted fault failed such a close
     Call trace[4096];
 };
 Shared* shared = nullptr;
@@ -152,9 +155,17 @@ Action step(Call call)
 std::size_t shortened(Action action, std::size_t size) { return action == Action::Short && size > 1 ? size / 2 : size; }
 
 // The table's entries for the child: each counts, then fails or passes on.
+void mark_written(int fd)
+{
+    if (fd > 2 && fd < static_cast<int>(std::size(shared->written))) shared->written[fd] = true;
+}
+
 int faulty_open(const char* path, int flags, mode_t mode)
 {
-    return step(Call::Open) == Action::Fail ? -1 : kLibraryCalls.open(path, flags, mode);
+    if (step(Call::Open) == Action::Fail) return -1;
+    const int fd = kLibraryCalls.open(path, flags, mode);
+    if (fd >= 0 && fd < static_cast<int>(std::size(shared->written))) shared->written[fd] = false;
+    return fd;
 }
 ssize_t faulty_pread(int fd, void* buffer, std::size_t size, off_t offset)
 {
@@ -164,6 +175,7 @@ ssize_t faulty_pread(int fd, void* buffer, std::size_t size, off_t offset)
 ssize_t faulty_pwrite(int fd, const void* buffer, std::size_t size, off_t offset)
 {
     const Action a = step(Call::Pwrite);
+    mark_written(fd);
     return a == Action::Fail ? -1 : kLibraryCalls.pwrite(fd, buffer, shortened(a, size), offset);
 }
 ssize_t faulty_read(int fd, void* buffer, std::size_t size)
@@ -174,6 +186,7 @@ ssize_t faulty_read(int fd, void* buffer, std::size_t size)
 ssize_t faulty_write(int fd, const void* buffer, std::size_t size)
 {
     const Action a = step(Call::Write);
+    mark_written(fd);
     return a == Action::Fail ? -1 : kLibraryCalls.write(fd, buffer, shortened(a, size));
 }
 int faulty_close(int fd)
@@ -183,6 +196,8 @@ int faulty_close(int fd)
     const int saved = errno;
     const int result = kLibraryCalls.close(fd);
     if (a != Action::Fail) return result;
+    if (saved != EINTR && fd > 2 && fd < static_cast<int>(std::size(shared->written)) && shared->written[fd])
+        shared->failed_close_of_written = true;
     errno = saved;
     return -1;
 }
@@ -216,6 +231,7 @@ int faulty_ftruncate(int fd, off_t length)
 {
     return step(Call::Ftruncate) == Action::Fail ? -1 : kLibraryCalls.ftruncate(fd, length);
 }
+int faulty_fdatasync(int fd) { return step(Call::Fdatasync) == Action::Fail ? -1 : kLibraryCalls.fdatasync(fd); }
 // The pinned clock: 23 December 2026, 20:30:15.00, read without a time zone.
 int pinned_clock(clockid_t, timespec* now)
 {
@@ -259,6 +275,7 @@ const SystemCalls kFaultyCalls = {
     .closedir = faulty_closedir,
     .unlink = faulty_unlink,
     .ftruncate = faulty_ftruncate,
+    .fdatasync = faulty_fdatasync,
     .clock_gettime = pinned_clock,
     .localtime_r = pinned_local_time,
     .isatty = faulty_isatty,
@@ -295,6 +312,7 @@ struct RunResult {
     int exit_code = -1;  // kDeathCode for a death; -1: ended by a signal
     std::string console;
     Files files;
+    bool failed_close_of_written = false;
 };
 
 // Runs the program once in `dir` with the tail's words, in a child whose
@@ -305,6 +323,8 @@ RunResult run(const fs::path& dir, const std::vector<std::string>& words, int fa
     shared->fault = fault;
     shared->count = 0;
     shared->follow_errno = 0;
+    std::fill(std::begin(shared->written), std::end(shared->written), false);
+    shared->failed_close_of_written = false;
     const fs::path console = dir.parent_path() / "console.txt";
     std::fflush(stdout);
     const pid_t child = fork();
@@ -323,6 +343,7 @@ RunResult run(const fs::path& dir, const std::vector<std::string>& words, int fa
     int status = 0;
     waitpid(child, &status, 0);
     RunResult result;
+    result.failed_close_of_written = shared->failed_close_of_written;
     if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
     result.console = read_file(console);
     result.files = files_in(dir);
@@ -418,6 +439,7 @@ std::string check(const Scenario& s, const Reference& ref, const RunResult& r, F
     if (r.exit_code == 255 && !std::regex_search(r.console, kReport)) return "exit 255 without a well-formed report";
     if (r.exit_code != 0 && r.exit_code != 255 && r.exit_code != kDeathCode)
         return "ended with " + std::to_string(r.exit_code);
+    if (r.failed_close_of_written && r.exit_code != 255) return "a failed close of a written file was taken as success";
     if (ridden_out(fault)) {
         if (r.exit_code != 0) return "a fault to ride out ended the run";
         if (r.files != ref.clean.files || r.console != ref.clean.console) return "a fault to ride out changed the result";
@@ -440,6 +462,12 @@ std::string check(const Scenario& s, const Reference& ref, const RunResult& r, F
         return "TALVIKC.EXE is neither as it was nor as the clean run leaves it";
     if (talvikc::e2e::record_in(exe) == Bytes(4, '\0') && talvikc::e2e::record_in(old_exe) != Bytes(4, '\0') && !holds_caller)
         return "the record was cleared, but LASTCALL.FD does not hold the caller";
+    // A close that could not write what the host held is a failed write:
+    // a caller whose LASTCALL.FD record it was stays waiting.
+    const bool was_waiting = talvikc::e2e::record_in(old_exe) != Bytes(4, '\0');
+    if (r.failed_close_of_written && was_waiting && !holds_caller &&
+        talvikc::e2e::record_in(exe) != talvikc::e2e::record_in(old_exe))
+        return "the caller no longer waits after a failed close of a written file";
 
     const Bytes old_log = log_in(s.files);
     const Bytes clean_log = log_in(ref.clean.files);

@@ -239,6 +239,15 @@ std::uint32_t host_file_length(Handle handle)
     return static_cast<std::uint32_t>(regs.dx) << 16 | regs.ax;
 }
 
+// Commit File (DOS 3.3 and later) writes DOS's buffers of the file and its
+// directory entry to the disk. A DOS before 3.3 does not know the call
+// (error 01): it writes everything at the close, which is all it offers.
+void sync_host_file(Handle handle)
+{
+    set(0x6800, static_cast<std::uint16_t>(handle));
+    if (int21() && regs.ax != 0x01) fail(failure_from_dos(regs.ax));
+}
+
 void close_host_file(Handle handle)
 {
     set(0x3E00, static_cast<std::uint16_t>(handle));

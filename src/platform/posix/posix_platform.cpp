@@ -191,6 +191,11 @@ std::uint32_t host_file_length(Handle handle)
     return info.st_size > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<std::uint32_t>(info.st_size);
 }
 
+void sync_host_file(Handle handle)
+{
+    if (sys_fdatasync(handle) != 0) fail(failure_from_errno(errno));
+}
+
 void close_host_file(Handle handle)
 {
     // The descriptor is released whatever close says.

@@ -24,9 +24,25 @@ auto retrying(Call call)
 }
 
 constexpr SystemCalls kLibrary = {
-    library_open, ::pread,   ::pwrite,  ::read,     ::write,  ::close,     library_fstat,
-    library_stat, ::opendir, ::readdir, ::closedir, ::unlink, ::ftruncate, ::clock_gettime,
-    ::localtime_r, ::isatty, ::tcgetattr, ::tcsetattr,
+    .open = library_open,
+    .pread = ::pread,
+    .pwrite = ::pwrite,
+    .read = ::read,
+    .write = ::write,
+    .close = ::close,
+    .fstat = library_fstat,
+    .stat = library_stat,
+    .opendir = ::opendir,
+    .readdir = ::readdir,
+    .closedir = ::closedir,
+    .unlink = ::unlink,
+    .ftruncate = ::ftruncate,
+    .fdatasync = ::fdatasync,
+    .clock_gettime = ::clock_gettime,
+    .localtime_r = ::localtime_r,
+    .isatty = ::isatty,
+    .tcgetattr = ::tcgetattr,
+    .tcsetattr = ::tcsetattr,
 };
 
 }  // namespace
@@ -106,6 +122,11 @@ int sys_unlink(const char* path)
 int sys_ftruncate(int fd, off_t length)
 {
     return retrying([&] { return system_calls.ftruncate(fd, length); });
+}
+
+int sys_fdatasync(int fd)
+{
+    return retrying([&] { return system_calls.fdatasync(fd); });
 }
 
 int sys_clock_gettime(clockid_t clock, timespec* now) { return system_calls.clock_gettime(clock, now); }

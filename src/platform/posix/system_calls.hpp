@@ -33,6 +33,7 @@ struct SystemCalls {
     int (*closedir)(DIR* stream);
     int (*unlink)(const char* path);
     int (*ftruncate)(int fd, off_t length);
+    int (*fdatasync)(int fd);
     int (*clock_gettime)(clockid_t clock, timespec* now);
     tm* (*localtime_r)(const time_t* seconds, tm* local);
     int (*isatty)(int fd);
@@ -64,6 +65,7 @@ dirent* sys_readdir(DIR* stream);
 int sys_closedir(DIR* stream);
 int sys_unlink(const char* path);
 int sys_ftruncate(int fd, off_t length);
+int sys_fdatasync(int fd);
 int sys_clock_gettime(clockid_t clock, timespec* now);
 tm* sys_localtime_r(const time_t* seconds, tm* local);
 int sys_isatty(int fd);

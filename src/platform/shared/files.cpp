@@ -211,6 +211,14 @@ void write_text(int number, std::string_view text, LineEnd line_end)
     }
 }
 
+void commit_file(int number)
+{
+    TALVIKC_NOTE_CALLER();
+    const OpenFile& file = open_slot(number);
+    if (number == text_owner) flush_text();
+    host::sync_host_file(file.handle);
+}
+
 void close_file(int number)
 {
     TALVIKC_NOTE_CALLER();

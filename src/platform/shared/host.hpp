@@ -57,6 +57,11 @@ void write_host_file(Handle handle, std::uint32_t offset, std::span<const std::u
 // The file's length in bytes.
 std::uint32_t host_file_length(Handle handle);
 
+// Makes what was written to the file durable: on the disk, where a power
+// cut cannot take it back, before the call returns. A disk that cannot
+// take it is a failed write.
+void sync_host_file(Handle handle);
+
 // Closes the file; what the host still holds is written first, and a
 // close that cannot write it is a failed write.
 void close_host_file(Handle handle);
