@@ -16,9 +16,11 @@ set(TALVIKC_DOS_FLAGS
   # the alignment the ABI asks for: GCC would start every array of 32 bytes
   # or more at a multiple of 32, which on a 386 gains nothing and fills the
   # image with 250 bytes of padding. Small functions stay calls: here a
-  # call is smaller than the copies (80 bytes).
+  # call is smaller than the copies (80 bytes). The loop optimisations
+  # rewrite this program's short loops over bytes into longer code (36
+  # bytes).
   -Oz -mregparm=3 -fomit-frame-pointer -fno-jump-tables -mpreferred-stack-boundary=2 -fno-ipa-icf
-  -malign-data=abi -fno-inline-small-functions
+  -malign-data=abi -fno-inline-small-functions -fno-tree-loop-optimize
   -Wall -Wextra ${TALVIKC_DOS_EXTRA_FLAGS})
 
 set(TALVIKC_DOS_AVAILABLE OFF)

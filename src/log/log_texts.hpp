@@ -43,6 +43,7 @@ inline constexpr auto kNodeFileRead = join_texts(" - Info retrieved from ", kNod
 // The logoff transfer.
 inline constexpr char kAttemptingToOpen[] = " - Attempting to open ";
 inline constexpr char kUsersFileRead[] = " - Users file read and closed";
+inline constexpr char kNoSuchRecord[] = " - No such record in ";
 inline constexpr char kConvertingCase[] = " - Converting user info to upper/lower case";
 inline constexpr char kPrintingCaller[] = " - Printing user info to screen";
 inline constexpr char kOpening[] = " - Opening ";

@@ -8,17 +8,17 @@
 
 namespace talvikc {
 
-UserRecord fetch_user_record(std::string_view users_path, std::int16_t user_record_number)
+FetchedCaller fetch_user_record(std::string_view users_path, std::int16_t user_record_number)
 {
     log_named_file(log_texts::kAttemptingToOpen, users_path, log_texts::kUsersName);
     const int number = platform::free_file_number();
     // PCBoard may hold USERS open for reading and writing meanwhile.
     platform::open_file(users_path, number, platform::FileKind::RecordsRead, kUserRecordLength);
     std::array<std::uint8_t, kUserRecordReadSize> bytes;
-    platform::read_record(number, user_record_number, bytes);
+    const std::uint32_t held = platform::read_record(number, user_record_number, bytes);
     platform::close_file(number);
     log_line(log_texts::kUsersFileRead);
-    return decode_user_record(bytes);
+    return {held > 0, decode_user_record(bytes)};
 }
 
 void show_caller_summary(const UserRecord& record)

@@ -9,9 +9,16 @@
 
 namespace talvikc {
 
+struct FetchedCaller {
+    bool on_file = false;  // USERS holds at least the record's first byte
+    UserRecord record;
+};
+
 // Reads record `user_record_number` (1 and up) of the USERS file at
-// `users_path`; what the file lacks reads as zeros.
-UserRecord fetch_user_record(std::string_view users_path, std::int16_t user_record_number);
+// `users_path`. A record that USERS holds only in part is on file, and its
+// missing bytes read as zeros; one that lies wholly beyond the end of USERS
+// is nobody's.
+FetchedCaller fetch_user_record(std::string_view users_path, std::int16_t user_record_number);
 
 // Clears the screen and prints name, city and the two numbers.
 void show_caller_summary(const UserRecord& record);

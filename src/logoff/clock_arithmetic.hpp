@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "records/handoff_record.hpp"
+
 namespace talvikc {
 
 namespace clock_detail {
@@ -34,7 +36,7 @@ constexpr std::int16_t MinuteOfDay(std::string_view time_text)
 // Anything else is the plain 16-bit difference.
 constexpr std::int16_t MinutesOnline(std::int16_t minute_of_day, std::int16_t logon_minute)
 {
-    if (minute_of_day < logon_minute && logon_minute >= 0 && logon_minute <= 1439)
+    if (minute_of_day < logon_minute && is_minute_of_day(logon_minute))
         return static_cast<std::int16_t>(minute_of_day + 1440 - logon_minute);
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(minute_of_day) -
                                      static_cast<std::uint16_t>(logon_minute));

@@ -11,7 +11,15 @@ namespace talvikc {
 
 void transfer_caller(std::string_view users_path, std::string_view lastcall_path, HandoffRecord saved)
 {
-    UserRecord caller = fetch_user_record(users_path, saved.user_record_number);
+    FetchedCaller fetched = fetch_user_record(users_path, saved.user_record_number);
+    // A record number that USERS does not reach names nobody: a node file
+    // written wrongly, or a USERS file packed since the logon. FrontDoor's
+    // file is left as it is rather than given an empty caller.
+    if (!fetched.on_file) {
+        log_named_file(log_texts::kNoSuchRecord, users_path, log_texts::kUsersName);
+        return;
+    }
+    UserRecord& caller = fetched.record;
     log_line(log_texts::kConvertingCase);
     const std::size_t name_length = normalise_name(caller);
     const std::size_t city_length = normalise_city(caller);

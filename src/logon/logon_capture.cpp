@@ -30,7 +30,7 @@ LogonCapture capture_logon()
     log_line(log_texts::kGettingNodeFile.text);
     const NodeInfo node = read_node_info();
     log_line(log_texts::kNodeFileRead.text);
-    if (node.user_record_number <= 0) return {LogonOutcome::NobodyLoggedOn, {}};
+    if (!names_caller(node)) return {LogonOutcome::NobodyLoggedOn, {}};
     return {LogonOutcome::CallerFound, {node.user_record_number, node.logon_minute}};
 }
 

@@ -13,7 +13,7 @@ namespace talvikc {
 
 enum class LogonOutcome : std::uint8_t {
     NodeFileMissing,  // no PCBOARD.SYS here: nothing read
-    NobodyLoggedOn,   // a record number of 0 or less: nothing to save
+    NobodyLoggedOn,   // no caller named (see names_caller): nothing to save
     CallerFound,      // `caller` is the record to save
 };
 

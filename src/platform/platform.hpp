@@ -107,12 +107,12 @@ int free_file_number();
 // BadFileName, DeviceUnavailable.
 void open_file(std::string_view name, int number, FileKind kind, std::int32_t record_length = 1);
 
-// Reads bytes.size() bytes at `position` (in records of the file's length).
-// What the file lacks reads as zero bytes, with no error; the file does not
-// change. The current byte moves to just past the bytes asked for.
-// A position below 1, or one beyond the 4 GiB that a file can hold, gives
-// BadRecordNumber.
-void read_record(int number, std::int32_t position, std::span<std::uint8_t> bytes);
+// Reads bytes.size() bytes at `position` (in records of the file's length)
+// and returns how many of them the file held. What the file lacks reads as
+// zero bytes, with no error; the file does not change. The current byte
+// moves to just past the bytes asked for. A position below 1, or one
+// beyond the 4 GiB that a file can hold, gives BadRecordNumber.
+std::uint32_t read_record(int number, std::int32_t position, std::span<std::uint8_t> bytes);
 
 // Writes bytes at `position`; a write past the end extends the file (the
 // bytes between the old end and the write are the host's to fill). The
@@ -122,7 +122,7 @@ void write_record(int number, std::int32_t position, std::span<const std::uint8_
 
 // The same two at the current byte, which starts at the file's first byte
 // and advances by the bytes moved.
-void read_next(int number, std::span<std::uint8_t> bytes);
+std::uint32_t read_next(int number, std::span<std::uint8_t> bytes);
 void write_next(int number, std::span<const std::uint8_t> bytes);
 
 // The next bytes.size() bytes of a TextInput file, exactly as stored;
@@ -144,11 +144,12 @@ void write_text(int number, std::string_view text, LineEnd line_end);
 // FileNotFound when none does; PathFileAccessError for a read-only file.
 void delete_file(std::string_view name);
 
-// Makes everything written to the file so far durable: on the disk, where
-// a power cut cannot take it back, before the call returns. Without it a
-// host may keep written data in memory for a while after the program has
-// ended, and write the files of a run to the disk in any order. A disk
-// that cannot take the data is a failed write.
+// Makes every record written to the file so far durable: on the disk,
+// where a power cut cannot take it back, before the call returns. Without
+// it a host may keep written data in memory for a while after the program
+// has ended, and write the files of a run to the disk in any order. A disk
+// that cannot take the data is a failed write. (Text that write_text still
+// holds is not included: close a text file to put it on the disk.)
 void commit_file(int number);
 
 // Writes pending data and closes the file. A number that is not open is

@@ -22,6 +22,11 @@ struct HandoffRecord {
     std::int16_t logon_minute = 0;        // minute of the day, as PCBoard gave it
 };
 
+// hour * 60 + minute of a time of day: 0 to 1,439. A logon minute outside
+// them comes from a node file that names nobody, such as the blanks that
+// fill PCBOARD.SYS while no caller is on line.
+constexpr bool is_minute_of_day(std::int32_t minute) { return static_cast<std::uint32_t>(minute) < 1440; }
+
 inline constexpr std::size_t kHandoffRecordSize = 4;
 inline constexpr std::size_t kExecutableHeaderSize = 6;  // signature, last_page_bytes, page_count
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "records/handoff_record.hpp"
 #include "records/little_endian.hpp"
 
 namespace talvikc {
@@ -26,6 +27,15 @@ inline constexpr std::size_t kNodeLogonMinuteOffset = 52;
 constexpr NodeInfo decode_node_info(std::span<const std::uint8_t, kNodeInfoSize> bytes)
 {
     return {get_i16(bytes, kNodeUserRecordOffset), get_i16(bytes, kNodeLogonMinuteOffset)};
+}
+
+// Whether the node file names a caller on line: a record number of 1 or
+// more, and a logon minute that is a minute of the day. While no caller is
+// on line, PCBoard fills the file with blanks, which read as record number
+// and minute 8,224 (0x2020).
+constexpr bool names_caller(NodeInfo node)
+{
+    return node.user_record_number > 0 && is_minute_of_day(node.logon_minute);
 }
 
 }  // namespace talvikc

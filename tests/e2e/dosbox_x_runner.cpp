@@ -53,10 +53,10 @@ void DosXSession::run()
     ended(scenarios);
 }
 
-// The emulator hands on its console text line by line as C strings: the
-// NUL bytes that the program writes (a name read past the end of USERS) do
-// not reach the runner, and a line of nothing else goes whole, though
-// DOSBox 0.74's redirected file shows them.
+// The emulator hands on its console text line by line as C strings: a
+// line that holds a NUL byte (a text read past the end of a USERS record)
+// reaches the runner only up to its first NUL, without its line end,
+// though DOSBox 0.74's redirected file shows it whole.
 std::string as_passed_on(const std::string& console)
 {
     std::string out;
@@ -64,10 +64,8 @@ std::string as_passed_on(const std::string& console)
     while (start < console.size()) {
         std::size_t end = console.find('\n', start);
         end = end == std::string::npos ? console.size() : end + 1;
-        std::string line = console.substr(start, end - start);
-        const bool had_nul = line.find('\0') != std::string::npos;
-        std::erase(line, '\0');
-        if (!(had_nul && (line == "\n" || line.empty()))) out += line;
+        const std::string line = console.substr(start, end - start);
+        out += line.substr(0, line.find('\0'));
         start = end;
     }
     return out;

@@ -65,15 +65,20 @@ std::vector<Scenario> handoff_scenarios()
                  .runs = {{kLogon, kBanner}, {kLogon, kBanner}},
                  .expect_files = {{"TALVIKC.EXE", exe_holding(12, 700)}}});
 
-    // Record numbers: 1 to 32,767 saved with any logon minute, 0 and below
-    // save nothing.
+    // Record numbers 1 to 32,767 are saved with a logon minute of the day
+    // (0 to 1,439); 0 and below, or any other minute, save nothing.
     struct Node {
         const char* name;
         Bytes node;
         Bytes saved;  // the record written, or empty for none
     };
     const Node nodes[] = {
-        {"largest_record_number", node_file(32767, -1), handoff_bytes(32767, -1)},
+        {"largest_record_number", node_file(32767, 1439), handoff_bytes(32767, 1439)},
+        {"first_minute_of_the_day", node_file(1, 0), handoff_bytes(1, 0)},
+        {"minute_1440", node_file(17, 1440), {}},
+        {"minute_minus_1", node_file(17, -1), {}},
+        // What PCBoard leaves while no caller is on line: blanks from byte 9.
+        {"blank_node_file", node_file(0, 0).replace(9, 119, 119, ' '), {}},
         {"record_number_0", node_file(0, 600), {}},
         {"record_number_minus_1", node_file(-1, 600), {}},
         {"record_number_minus_32768", node_file(-32768, 600), {}},

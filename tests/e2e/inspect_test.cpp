@@ -23,6 +23,8 @@ struct InspectCase {
     std::string error;   // a text standard error must hold, or empty for none at all
 };
 
+void PrintTo(const InspectCase& c, std::ostream* out) { *out << c.name; }
+
 // A LASTCALL.FD whose second record holds a known caller and moment.
 Bytes known_lastcall()
 {
@@ -132,6 +134,88 @@ const InspectCase kCases[] = {
      "\"name\":{\"stored\":\"JOHN SMITH               \",\"logoff\":\"John Smith\",\"length\":10},"
      "\"city\":{\"stored\":\"\\u00C4LMHULT                 \",\"logoff\":\"\\u00C4lmhult\",\"length\":7}}\n",
      ""},
+    {"json_of_the_executable_and_of_lastcall",
+     {{"TALVIKC.EXE", with_record(mz_image(100, 1), handoff_bytes(17, 1230))}, {"LASTCALL.FD", known_lastcall()}},
+     {"--json", "TALVIKC.EXE", "LASTCALL.FD"},
+     0,
+     "{\"file\":\"TALVIKC.EXE\",\"kind\":\"executable\",\"size\":1127,\"signature\":\"MZ\",\"bytes_in_"
+     "last_page\":100,\"pages\":1,\"load_image_bytes\":100,\"handoff_position\":1124,\"handoff_record\""
+     ":{\"user_record_number\":17,\"logon_minute\":1230}}\n"
+     "{\"file\":\"LASTCALL.FD\",\"kind\":\"lastcall\",\"size\":168,\"records\":[{\"record\":1,\"call\""
+     ":\"last inbound call\",\"system_name\":{\"text\":\"Sysop\",\"length\":5,\"stored\":\"SysopZahov}"
+     "\\u0084\\u008B\\u0092\\u0099\\u00A0\\u00A7\\u00AE\\u00B5\\u00BC\\u00C3\\u00CA\\u00D1\\u00D8\\u00DF"
+     "\\u00E6\\u00ED\\u00F4\\u00FB\\u0007\"},\"location\":{\"text\":\"\\u0015\\u001C#*18?FMT[bip\",\"l"
+     "ength\":14,\"stored\":\"\\u0015\\u001C#*18?FMT[bipw~\\u0085\\u008C\\u0093\\u009A\\u00A1\\u00A8\\u00AF"
+     "\\u00B6\\u00BD\\u00C4\\u00CB\\u00D2\\u00D9\\u00E0\\u00E7\\u00EE\\u00F5\\u0001\\u0008\\u000F\\u0016"
+     "\\u001D$+\"},\"zone\":14642,\"net\":18240,\"node\":21838,\"point\":25436,\"time\":2138599786},{\""
+     "record\":2,\"call\":\"last outbound call\",\"system_name\":{\"text\":\"John Smith\",\"length\":1"
+     "0,\"stored\":\"John Smith                    \"},\"location\":{\"text\":\"Dallas, TX\",\"length\""
+     ":10,\"stored\":\"Dallas, TX                              \"},\"zone\":7,\"net\":12,\"node\":20,\""
+     "point\":52651,\"time\":739238400}]}\n",
+     ""},
+    // The file ends exactly where the record would begin: none stored yet.
+    {"executable_ending_where_the_record_begins",
+     {{"TALVIKC.EXE", mz_image(100, 1) + Bytes(1023, '\0')}},
+     {"TALVIKC.EXE"},
+     0,
+     "TALVIKC.EXE: MZ executable, 1123 bytes\n"
+     "  signature (0)           \"MZ\"\n"
+     "  bytes in last page (2)  100\n"
+     "  pages (4)               1\n"
+     "  load image              100 bytes\n"
+     "  hand-off record at      1124 (file offsets 1123 to 1126)\n"
+     "  hand-off record         none stored yet (the file ends 0 bytes before it)\n",
+     ""},
+    {"executable_ending_inside_the_record",
+     {{"TALVIKC.EXE", with_record(mz_image(100, 1), "\x02\x00"s)}},
+     {"TALVIKC.EXE"},
+     0,
+     "TALVIKC.EXE: MZ executable, 1125 bytes\n"
+     "  signature (0)           \"MZ\"\n"
+     "  bytes in last page (2)  100\n"
+     "  pages (4)               1\n"
+     "  load image              100 bytes\n"
+     "  hand-off record at      1124 (file offsets 1123 to 1126)\n"
+     "  hand-off record (the file ends inside it: the missing bytes read as zeros)\n"
+     "    user record number  2 (a caller waits for the logoff run)\n"
+     "    logon minute        0 (00:00)\n",
+     ""},
+    // Node files that name nobody: minute 1440 is no minute of the day,
+    // and PCBoard's blanks read as 8224.
+    {"node_file_naming_nobody",
+     {{"PCBOARD.SYS", node_file(3, 1440)}, {"BLANK.SYS", node_file(0, 0).replace(9, 119, 119, ' ')}},
+     {"PCBOARD.SYS", "node:BLANK.SYS"},
+     0,
+     "PCBOARD.SYS: PCBoard node file, 145 bytes\n"
+     "  user record number (23)  3 (names nobody: a logon run saves nothing)   (TALVIKC: saved at logon)\n"
+     "  logon minute (52)        1440 (not a minute of the day)   (TALVIKC: saved at logon)\n"
+     "\n"
+     "BLANK.SYS: PCBoard node file, 145 bytes\n"
+     "  user record number (23)  8224 (names nobody: a logon run saves nothing)   (TALVIKC: saved at logon)\n"
+     "  logon minute (52)        8224 (not a minute of the day)   (TALVIKC: saved at logon)\n",
+     ""},
+    {"node_file_last_minute_of_the_day",
+     {{"PCBOARD.SYS", node_file(3, 1439)}},
+     {"PCBOARD.SYS"},
+     0,
+     "PCBOARD.SYS: PCBoard node file, 145 bytes\n"
+     "  user record number (23)  3   (TALVIKC: saved at logon)\n"
+     "  logon minute (52)        1439 (23:59)   (TALVIKC: saved at logon)\n",
+     ""},
+    {"user_record_beyond_the_end",
+     {{"USERS", user_record({"A", "B"})}},
+     {"USERS:2"},
+     0,
+     "USERS: PCBoard USERS record 2, bytes 400 to 798 (beyond the end of the file: a logoff run transfers nobody)\n",
+     ""},
+    // Several complaints: the exit code is the worst of them (2, a file
+    // the program cannot use), not the last (1, a missing file).
+    {"worst_exit_code_of_several",
+     {{"TALVIKC.EXE", mz_image(512, 2)}},
+     {"TALVIKC.EXE", "LASTCALL.FD"},
+     2,
+     "",
+     "LASTCALL.FD: No such file or directory"},
     {"end_of_options", {{"--json", "x"}}, {"--", "--json"}, 2, "", "--json: cannot tell what file this is"},
     {"unknown_option", {}, {"--color"}, 2, "", "--color: no such option"},
     {"version", {}, {"--version"}, 0, "talvikc-inspect 1.3\n", ""},

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 #include "e2e/fixtures.hpp"
 #include "e2e/scenario.hpp"
@@ -44,8 +45,6 @@ struct StoredCaller {
     // shows one of three minutes then.
     std::int16_t logon_minute = minutes_ago(15);
     std::array<int, 3> minutes_online = {15, 16, 17};
-    // A record read past the end of USERS: 25 and 24 NULs, not padded texts.
-    bool nul_texts = false;
 };
 
 // Checks LASTCALL.FD after a logoff run that started from `before`.
@@ -58,12 +57,10 @@ void expect_lastcall(const Outcome& outcome, const Bytes& before, const StoredCa
     EXPECT_TRUE(after.substr(0, 84) == old.substr(0, 84)) << "the first record changed";
     EXPECT_TRUE(after.substr(168) == old.substr(168)) << "bytes from 168 on changed";
     const Bytes second = after.substr(84, 84);
-    const Bytes name = caller.nul_texts ? Bytes(25, '\0') : caller.name;
-    const Bytes city = caller.nul_texts ? Bytes(24, '\0') : caller.city;
-    EXPECT_EQ(static_cast<unsigned char>(second[0]), name.size());
-    EXPECT_EQ(second.substr(1, 30), padded(name, 30));
-    EXPECT_EQ(static_cast<unsigned char>(second[31]), city.size());
-    EXPECT_EQ(second.substr(32, 40), padded(city, 40));
+    EXPECT_EQ(static_cast<unsigned char>(second[0]), caller.name.size());
+    EXPECT_EQ(second.substr(1, 30), padded(caller.name, 30));
+    EXPECT_EQ(static_cast<unsigned char>(second[31]), caller.city.size());
+    EXPECT_EQ(second.substr(32, 40), padded(caller.city, 40));
     EXPECT_EQ(read_le16(second, 72), caller.security_level);
     EXPECT_EQ(static_cast<std::int16_t>(read_le16(second, 74)), caller.times_on);
     EXPECT_EQ(second.substr(78, 2), old.substr(84 + 78, 2)) << "FrontDoor's bytes 78 and 79 changed";
@@ -131,17 +128,34 @@ std::vector<Scenario> logoff_scenarios()
                      .expect_files = {{"TALVIKC.EXE", kClearedExe}, {"USERS", users}},
                      .check = [third](const Outcome& o) { expect_lastcall(o, lastcall_file(), third); }});
     }
-    // A record number past the end of USERS: NUL texts and zero numbers.
+    // A record wholly beyond the end of USERS names nobody: no summary,
+    // LASTCALL.FD untouched, the record cleared, one log line. USERS ends
+    // exactly where record 2 begins, and in the middle of record 3.
+    for (const auto& [name, users, record] :
+         {std::tuple{"logoff_record_beyond_the_end_of_users", user_record({"ONLY", "ONE"}), 2},
+          std::tuple{"logoff_record_beyond_a_cut_users_file",
+                     user_record({"ONLY", "ONE"}) + user_record({"TWO", "TWO"}).substr(0, 200), 4},
+          std::tuple{"logoff_largest_record_beyond_the_end_of_users", user_record({"ONLY", "ONE"}), 32767}}) {
+        s.push_back({.name = name,
+                     .files = {{"USERS", users}, {"LASTCALL.FD", lastcall_file()}, {"TALVIKC.EXE", exe_holding(record, 600)}},
+                     .runs = {{kLogoffDebug, kBanner}},
+                     .log = log_lines(log_to_banner(kLogoffDebug) + kLogHandoffRead +
+                                      Lines{" - Attempting to open USERSUSERS", " - Users file read and closed",
+                                            " - No such record in USERSUSERS"} +
+                                      kLogFinish),
+                     .expect_files = {{"TALVIKC.EXE", kClearedExe}, {"USERS", users}, {"LASTCALL.FD", lastcall_file()}}});
+    }
+    // A record that USERS holds only in part is a caller: its first byte
+    // is on file, and the rest reads as NULs and zeros, which are texts of
+    // their full width.
     {
-        StoredCaller nobody{"", "", 0, 0};
-        nobody.nul_texts = true;
-        s.push_back({.name = "logoff_record_beyond_the_end_of_users",
-                     .files = {{"USERS", user_record({"ONLY", "ONE"})},
-                               {"LASTCALL.FD", lastcall_file()},
-                               {"TALVIKC.EXE", exe_holding(5, nobody.logon_minute)}},
-                     .runs = {{kLogoff, summary(Bytes(25, '\0'), Bytes(24, '\0'), 0, 0)}},
+        const StoredCaller cut{"X"s + Bytes(24, '\0'), Bytes(24, '\0'), 0, 0};
+        const Bytes users = user_record({"ONLY", "ONE"}) + "X"s;
+        s.push_back({.name = "logoff_record_of_one_byte",
+                     .files = {{"USERS", users}, {"LASTCALL.FD", lastcall_file()}, {"TALVIKC.EXE", exe_holding(2, cut.logon_minute)}},
+                     .runs = {{kLogoff, summary("X"s + Bytes(24, '\0'), Bytes(24, '\0'), 0, 0)}},
                      .expect_files = {{"TALVIKC.EXE", kClearedExe}},
-                     .check = [nobody](const Outcome& o) { expect_lastcall(o, lastcall_file(), nobody); }});
+                     .check = [cut](const Outcome& o) { expect_lastcall(o, lastcall_file(), cut); }});
     }
     // An executable that ends two bytes into the record: record number 2,
     // logon minute 0.

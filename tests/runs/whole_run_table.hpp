@@ -35,6 +35,8 @@ inline std::vector<WholeRun> whole_runs()
     const std::vector<MemoryFile> nobody = bbs(e2e::standard_exe());
     const std::string kJohnShown = e2e::kBanner + "John Smith               \nDallas, TX              \n 7 \n 12 \n";
     const std::vector<std::string>& kLogHandoff = e2e::kLogHandoffRead;
+    const std::vector<std::string> kLogNodeRead = {" - Checking for PCBOARD.SYS", " - Getting PCBOARD.SYS info",
+                                                   " - Info retrieved from PCBOARD.SYS"};
     return {
         {"version", "/VER", nobody, kVersionText},
         {"version_with_debug_writes_three_lines", "/debug /ver", nobody, kVersionText, 0, {},
@@ -52,13 +54,19 @@ inline std::vector<WholeRun> whole_runs()
          {{"TALVIKC.EXE", kExeWithJohn}}},
         {"logon_of_record_0_saves_nothing", "USERS LASTCALL.FD /IN", bbs(kExeWithJohn, e2e::node_file(0, 600)),
          e2e::kBanner},
+        // A node file that names nobody (PCBoard's blanks: record number and
+        // minute 8,224) saves nothing and logs what a record number of 0 does.
+        {"logon_of_a_blank_node_file_saves_nothing", "USERS LASTCALL.FD /IN /DEBUG",
+         bbs(kExeWithJohn, e2e::node_file(0, 0).replace(9, 119, 119, ' ')), e2e::kBanner, 0, {},
+         {{"TALVIKC.LOG", log_file(e2e::log_to_banner("USERS LASTCALL.FD /IN /DEBUG") + kLogHandoff + kLogNodeRead +
+                                   std::vector<std::string>{" - Execution ended"})}}},
+        {"logon_minute_1440_saves_nothing", "USERS LASTCALL.FD /IN", bbs(e2e::standard_exe(), e2e::node_file(1, 1440)),
+         e2e::kBanner},
         {"logon_with_debug", "USERS LASTCALL.FD /IN /DEBUG", nobody, e2e::kBanner, 0, {},
          {{"TALVIKC.EXE", kExeWithJohn},
           {"TALVIKC.LOG",
            log_file(e2e::log_to_banner("USERS LASTCALL.FD /IN /DEBUG") + kLogHandoff +
-                    std::vector<std::string>{" - Checking for PCBOARD.SYS", " - Getting PCBOARD.SYS info",
-                                             " - Info retrieved from PCBOARD.SYS", " - Updating TALVIKC.EXE",
-                                             " - Execution ended"})}}},
+                    kLogNodeRead + std::vector<std::string>{" - Updating TALVIKC.EXE", " - Execution ended"})}}},
         {"logoff_with_nobody_waiting_clears_the_record", "USERS LASTCALL.FD", nobody, e2e::kBanner, 0, {},
          {{"TALVIKC.EXE", kExeCleared}}},
         {"logoff_transfers_the_caller", "USERS LASTCALL.FD", waiting, kJohnShown, 0, {},
@@ -68,6 +76,18 @@ inline std::vector<WholeRun> whole_runs()
           {"TALVIKC.EXE", kExeCleared},
           {"TALVIKC.LOG", log_file(e2e::log_to_banner("USERS LASTCALL.FD /DEBUG") + kLogHandoff + e2e::kLogTransfer + e2e::kLogFinish)}},
          2},
+        // A saved record beyond the end of USERS is nobody: LASTCALL.FD,
+        // read-only here, is not even opened.
+        {"logoff_of_a_record_beyond_users_transfers_nobody", "USERS LASTCALL.FD /DEBUG",
+         without(bbs(e2e::exe_holding(2, kLogonMinute)), "LASTCALL.FD") +
+             std::vector<MemoryFile>{{"LASTCALL.FD", e2e::lastcall_file(), true}},
+         e2e::kBanner, 0, {},
+         {{"TALVIKC.EXE", kExeCleared},
+          {"TALVIKC.LOG", log_file(e2e::log_to_banner("USERS LASTCALL.FD /DEBUG") + kLogHandoff +
+                                   std::vector<std::string>{" - Attempting to open USERSUSERS",
+                                                            " - Users file read and closed",
+                                                            " - No such record in USERSUSERS"} +
+                                   e2e::kLogFinish)}}},
         {"logoff_into_an_empty_lastcall_file", "USERS LASTCALL.FD",
          without(waiting, "LASTCALL.FD") + std::vector<MemoryFile>{{"LASTCALL.FD", ""}}, kJohnShown, 0, {},
          {{"LASTCALL.FD", john_in_lastcall("")}, {"TALVIKC.EXE", kExeCleared}}, 2},

@@ -105,7 +105,7 @@ bool open_and_read(InputFile& file, const std::string& name, std::uint64_t offse
 
 std::string minute_text(std::int32_t minute)
 {
-    if (minute < 0 || minute > 1440) return "(not a minute of the day)";
+    if (!is_minute_of_day(minute)) return "(not a minute of the day)";
     char text[16];
     std::snprintf(text, sizeof text, "(%02d:%02d)", minute / 60, minute % 60);
     return text;
@@ -208,7 +208,8 @@ Report inspect_node_file(const std::string& name)
               size);
     r.group.fields.push_back(number("user_record_number", at_offset("user record number", kNodeUserRecordOffset),
                                     node.user_record_number,
-                                    node.user_record_number > 0 ? "" : "(a logon run saves nothing)", "saved at logon"));
+                                    names_caller(node) ? "" : "(names nobody: a logon run saves nothing)",
+                                    "saved at logon"));
     r.group.fields.push_back(number("logon_minute", at_offset("logon minute", kNodeLogonMinuteOffset), node.logon_minute,
                                     minute_text(node.logon_minute), "saved at logon"));
     return r;
@@ -230,9 +231,10 @@ Report inspect_user_record(const std::string& name, const std::string& record_te
     r = begin(name, "users",
               "PCBoard USERS record " + std::to_string(record_number) + ", bytes " + std::to_string(offset) + " to " +
                   std::to_string(offset + kUserRecordReadSize - 1) +
-                  (offset >= size ? " (beyond the end of the file: all zeros)" : ""),
+                  (offset >= size ? " (beyond the end of the file: a logoff run transfers nobody)" : ""),
               size);
     r.group.fields.push_back(number("record", "", record_number));
+    if (offset >= size) return r;
     const UserRecord stored = decode_user_record(bytes);
     UserRecord mixed = stored;
     const std::size_t name_length = normalise_name(mixed);

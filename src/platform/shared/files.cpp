@@ -78,7 +78,7 @@ std::uint32_t record_offset(const OpenFile& file, std::int32_t position)
     return static_cast<std::uint32_t>(offset);
 }
 
-void read_at(int number, std::uint32_t offset, std::span<std::uint8_t> bytes)
+std::uint32_t read_at(int number, std::uint32_t offset, std::span<std::uint8_t> bytes)
 {
     OpenFile& file = files[number];
     if (!host::can_read(file.access) || file.kind == FileKind::TextOutput) fail(Failure::PathFileAccessError);
@@ -87,6 +87,7 @@ void read_at(int number, std::uint32_t offset, std::span<std::uint8_t> bytes)
     undo.keep_read(number, offset, bytes, done);
     std::fill(bytes.begin() + done, bytes.end(), 0);  // past the end: zeros
     file.current = offset + size;
+    return done;
 }
 
 void write_at(int number, std::uint32_t offset, std::span<const std::uint8_t> bytes)
@@ -152,10 +153,10 @@ void open_file(std::string_view name, int number, FileKind kind, std::int32_t re
     file.open = true;
 }
 
-void read_record(int number, std::int32_t position, std::span<std::uint8_t> bytes)
+std::uint32_t read_record(int number, std::int32_t position, std::span<std::uint8_t> bytes)
 {
     TALVIKC_NOTE_CALLER();
-    read_at(number, record_offset(open_slot(number), position), bytes);
+    return read_at(number, record_offset(open_slot(number), position), bytes);
 }
 
 void write_record(int number, std::int32_t position, std::span<const std::uint8_t> bytes)
@@ -164,10 +165,10 @@ void write_record(int number, std::int32_t position, std::span<const std::uint8_
     write_at(number, record_offset(open_slot(number), position), bytes);
 }
 
-void read_next(int number, std::span<std::uint8_t> bytes)
+std::uint32_t read_next(int number, std::span<std::uint8_t> bytes)
 {
     TALVIKC_NOTE_CALLER();
-    read_at(number, open_slot(number).current, bytes);
+    return read_at(number, open_slot(number).current, bytes);
 }
 
 void write_next(int number, std::span<const std::uint8_t> bytes)
@@ -214,9 +215,7 @@ void write_text(int number, std::string_view text, LineEnd line_end)
 void commit_file(int number)
 {
     TALVIKC_NOTE_CALLER();
-    const OpenFile& file = open_slot(number);
-    if (number == text_owner) flush_text();
-    host::sync_host_file(file.handle);
+    host::sync_host_file(open_slot(number).handle);
 }
 
 void close_file(int number)
