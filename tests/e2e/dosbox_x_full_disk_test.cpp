@@ -50,15 +50,22 @@ std::size_t free_bytes(const std::filesystem::path& image)
     return std::stoul(digits);
 }
 
-// A floppy image holding `files`, with `keep_free` bytes left free.
-void make_image(const std::filesystem::path& image, const Files& files, std::size_t keep_free)
+// Copies `files` onto the image.
+void make_image_files(const std::filesystem::path& image, const Files& files)
 {
-    host("mkfs.fat -C '" + image.string() + "' 360 >/dev/null");
     const std::filesystem::path staging = image.parent_path() / "staging";
     for (const auto& [name, bytes] : files) {
         write_file(staging / name, bytes);
         host("mcopy -i '" + image.string() + "' '" + (staging / name).string() + "' ::" + name);
     }
+}
+
+// A floppy image holding `files`, with `keep_free` bytes left free.
+void make_image(const std::filesystem::path& image, const Files& files, std::size_t keep_free)
+{
+    host("mkfs.fat -C '" + image.string() + "' 360 >/dev/null");
+    make_image_files(image, files);
+    const std::filesystem::path staging = image.parent_path() / "staging";
     write_file(staging / "FILLER", Bytes(free_bytes(image) - keep_free, 'F'));
     host("mcopy -i '" + image.string() + "' '" + (staging / "FILLER").string() + "' ::FILLER");
     ASSERT_EQ(free_bytes(image), keep_free);
@@ -177,6 +184,37 @@ std::vector<FullDisk> full_disks()
         // One cluster free: the log fills it and the next line finds no room.
         {"log_fills_the_disk", "USERS LASTCALL.FD /DEBUG", logoff, 1024, {"LASTCALL.FD"}, record},
     };
+}
+
+// DOS gives a file that grows whatever its new clusters held: on a disk
+// whose free clusters hold old data (here a file of 0xF6 bytes, written
+// and deleted), only the program's own zero-fill keeps that data out of
+// the gap between the load image and the record.
+TEST(GapOnADiskOfOldData, IsZeroFilled)
+{
+    const Bytes program = real_dos_executable();
+    if (program.empty()) GTEST_SKIP() << "no DOS build";
+    ScratchDirectory dir("gap-on-old-data");
+    const std::filesystem::path image = dir.path() / "C" / "A.IMG";
+    std::filesystem::create_directories(image.parent_path());
+    host("mkfs.fat -C '" + image.string() + "' 360 >/dev/null");
+    const std::filesystem::path old_data = dir.path() / "OLDDATA";
+    write_file(old_data, Bytes(free_bytes(image), '\xF6'));
+    host("mcopy -i '" + image.string() + "' '" + old_data.string() + "' ::OLDDATA");
+    host("mdel -i '" + image.string() + "' ::OLDDATA");
+    const Files files = {{"USERS", user_record({"JOHN SMITH", "DALLAS, TX", 7, 12})},
+                         {"PCBOARD.SYS", node_file(1, 600)},
+                         {"LASTCALL.FD", lastcall_file(224)},
+                         {"TALVIKC.EXE", program}};
+    make_image_files(image, files);
+
+    const std::vector<DosXResult> results = run_on(dir.path(), {"USERS LASTCALL.FD /IN"});
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].exit_code, 0) << results[0].console;
+    expect_clean(image);
+    const Bytes exe = files_on(image).at("TALVIKC.EXE");
+    EXPECT_TRUE(exe == program + Bytes(1023, '\0') + handoff_bytes(1, 600))
+        << "the gap holds " << std::count(exe.begin(), exe.end(), '\xF6') << " bytes of old data";
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, FullDiskInDosboxX, testing::ValuesIn(full_disks()),

@@ -203,6 +203,21 @@ std::vector<Scenario> logoff_scenarios()
                      .check = [john](const Outcome& o) { expect_lastcall(o, lastcall_file(), john); }});
     }
 
+    // ".." is the parent directory whatever the trailing-dot rule does to
+    // other names: MAIN\..\USERS. is the USERS beside MAIN, not MAIN's own.
+    {
+        const StoredCaller john{"John Smith", "Dallas, TX", 7, 12};
+        s.push_back({.name = "users_path_through_the_parent_directory",
+                     .files = {{"USERS", user_record({"JOHN SMITH", "DALLAS, TX", 7, 12})},
+                               {"MAIN/USERS", user_record({"WRONG USERS FILE", "MAIN", 1, 1})},
+                               {"LASTCALL.FD", lastcall_file()},
+                               {"TALVIKC.EXE", exe_holding(1, john.logon_minute)}},
+                     .runs = {{"MAIN\\..\\USERS. LASTCALL.FD",
+                               summary(padded("John Smith", 25), padded("Dallas, TX", 24), 7, 12)}},
+                     .expect_files = {{"TALVIKC.EXE", kClearedExe}},
+                     .check = [john](const Outcome& o) { expect_lastcall(o, lastcall_file(), john); }});
+    }
+
     // With /DEBUG every step is logged, and the run ends with its own line.
     s.push_back({.name = "logoff_run_logs_every_step",
                  .files = {{"USERS", user_record({"JOHN SMITH", "DALLAS, TX", 7, 12})},

@@ -74,6 +74,16 @@ TEST(LastCallFile, OnlyTheSecondRecordIsWritten)
     }
 }
 
+// A host that leaves a gap holding old data (DOS on a FAT disk): the
+// program fills the gap before the record with zeros itself.
+TEST(HandoffStore, FillsTheGapBeforeTheRecordWithZeros)
+{
+    const RunResult result = fake::run_in_memory(
+        {.tail = "USERS LASTCALL.FD /IN", .files = bbs(e2e::standard_exe()), .gap_fill = 0xF6});
+    ASSERT_EQ(result.end, RunResult::End::Orderly) << result.violation;
+    EXPECT_TRUE(result.file("TALVIKC.EXE")->bytes == kExeWithJohn);
+}
+
 // A call that ran past midnight: logon 23:50, logoff 00:05 the next day.
 TEST(LastCallFile, ACallPastMidnightCountsForward)
 {
