@@ -227,9 +227,12 @@ std::vector<Scenario> fault_scenarios()
                            .runs = {{kLogoff, shown}},
                            .expect_files = {{"TALVIKC.EXE", exe_holding(0, 0)}}}));
     }
-    s.push_back(fault({.name = "drive_letter",
-                       .files = caller_files(),
-                       .runs = {{"C:\\PCB\\USERS LASTCALL.FD", fatal("Device unavailable"), 255}}}));
+    // A drive letter, any from A to Z in either case, names no place on
+    // this host.
+    for (const auto& [name, tail] : {std::pair{"drive_letter", "C:\\PCB\\USERS LASTCALL.FD"},
+                                     std::pair{"drive_letter_a", "a:USERS LASTCALL.FD"},
+                                     std::pair{"drive_letter_z", "z:\\USERS LASTCALL.FD"}})
+        s.push_back(fault({.name = name, .files = caller_files(), .runs = {{tail, fatal("Device unavailable"), 255}}}));
     s.push_back(fault({.name = "backslashes_and_letter_case",
                        .files = {{"pcb/Main/users", user_record(kJohn)},
                                  {"fd/LastCall.Fd", lastcall_file()},

@@ -44,34 +44,67 @@ TEST(DosErrors, EachCodeHasItsText)
         EXPECT_EQ(failure_text(dos::failure_from_dos(error)), failure_text(failure)) << error;
 }
 
-// The host clock pinned through the table: 23 December 2026, 12:00:00 and
-// the hundredths under test, read as local time without a time zone.
+// The host clock pinned through the table at the seconds and nanoseconds
+// under test, read as local time without a time zone.
+time_t pinned_seconds = 0;
 long pinned_nanoseconds = 0;
 
 int pinned_clock(clockid_t, timespec* now)
 {
-    now->tv_sec = 1798027200;  // 2026-12-23 12:00:00
+    now->tv_sec = pinned_seconds;
     now->tv_nsec = pinned_nanoseconds;
     return 0;
 }
 
 tm* universal_time(const time_t* seconds, tm* out) { return gmtime_r(seconds, out); }
 
-TEST(PosixClock, HundredthsRoundToTheNearestSecond)
+TEST(PosixClock, HundredthsRoundToTheNearestSecondAndDatesPass2038)
 {
     posix::system_calls.clock_gettime = pinned_clock;
     posix::system_calls.localtime_r = universal_time;
-    const std::pair<long, std::string_view> cases[] = {
-        {0, "12:00:00"},           {300000000, "12:00:00"}, {499999999, "12:00:00"},
-        {500000000, "12:00:01"},   {999999999, "12:00:01"},
+    struct Case {
+        time_t seconds;
+        long nanoseconds;
+        std::string_view date, time;
     };
-    for (const auto& [nanoseconds, time] : cases) {
-        pinned_nanoseconds = nanoseconds;
+    const Case cases[] = {
+        {1798027200, 0, "12-23-2026", "12:00:00"},         {1798027200, 300000000, "12-23-2026", "12:00:00"},
+        {1798027200, 499999999, "12-23-2026", "12:00:00"}, {1798027200, 500000000, "12-23-2026", "12:00:01"},
+        {1798027200, 999999999, "12-23-2026", "12:00:01"},
+        // Past the seconds that a signed 32-bit count holds (19 January 2038).
+        {2147483648, 0, "01-19-2038", "03:14:08"},         {2208988800, 0, "01-01-2040", "00:00:00"},
+    };
+    for (const Case& c : cases) {
+        pinned_seconds = c.seconds;
+        pinned_nanoseconds = c.nanoseconds;
         const ClockReading reading = read_clock();
-        EXPECT_EQ(std::string_view(reading.date_text.data(), 10), "12-23-2026");
-        EXPECT_EQ(std::string_view(reading.time_text.data(), 8), time) << nanoseconds;
+        EXPECT_EQ(std::string_view(reading.date_text.data(), 10), c.date) << c.seconds;
+        EXPECT_EQ(std::string_view(reading.time_text.data(), 8), c.time) << c.seconds << " " << c.nanoseconds;
     }
     posix::system_calls = posix::kLibraryCalls;
+}
+
+// DOS-style wildcards in the last component of a name, on a host that
+// has none of its own.
+TEST(WildcardMatch, StarQuestionMarkCaseAndNoExtension)
+{
+    struct Case {
+        std::string_view pattern, name;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"USERS", "users", true},         {"USERS", "USERSX", false},     {"USERS", "USER", false},
+        {"US?RS", "users", true},         {"US?RS", "usrs", false},       {"*.FD", "lastcall.fd", true},
+        {"*.FD", "lastcall.fdx", false},  {"LAST*.FD", "LastCall.Fd", true}, {"A*B*C", "AxBxxBxC", true},
+        {"A*B", "AxBxC", false},          {"*", "anything", true},        {"*.*", "USERS", true},
+        // NAME.* also matches a NAME without an extension, but no longer name.
+        {"USERS.*", "USERS", true},       {"USERS.*", "users.bak", true}, {"USERS.*", "USERSX", false},
+        {"USERS.*", "USER", false},
+        // The ends of the letters, and the bytes next to them.
+        {"ZZ", "zz", true},               {"zz", "ZZ", true},             {"AA", "aa", true},
+        {"@[", "`{", false},              {"`{", "@[", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(posix::wildcard_match(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
 }
 
 }  // namespace

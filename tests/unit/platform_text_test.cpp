@@ -32,6 +32,7 @@ TEST(CommandTail, FormsTheTailAsDosHandsItOver)
         {"users\rlastcall", "USERS"},                   // cut at CR
         {std::string_view("users\0x", 7), "USERS"},     // cut at NUL
         {"\xe4\xf6 \xc4z", "\xe4\xf6 \xc4Z"},           // only a-z change
+        {"az`{AZ@[", "AZ`{AZ@["},                   // the ends of a-z and the bytes beside them
         {"   ", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(tail_of(c.raw), c.tail) << c.raw;
