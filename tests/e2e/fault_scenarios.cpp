@@ -300,17 +300,21 @@ std::vector<Scenario> fault_scenarios()
                  }}));
     }
 
-    // Old logs under any letter case are one name on DOS: all are replaced.
-    s.push_back(fault({.name = "old_logs_in_two_letter_cases",
-                       .files = {{"TALVIKC.LOG", "old\r\n"}, {"talvikc.log", "older\r\n"}},
-                       .runs = {{"/DEBUG", kCommandLineError}},
-                       .log = log_lines({" - Began execution with command line -> /DEBUG", kLogEnded}),
-                       .check = [](const Outcome& o) {
-                           std::vector<std::string> names;
-                           for (const auto& entry : std::filesystem::directory_iterator(o.dir()))
-                               names.push_back(entry.path().filename().string());
-                           EXPECT_EQ(names, std::vector<std::string>{"TALVIKC.LOG"});
-                       }}));
+    // Old logs under any letter case are one name on DOS: all are replaced,
+    // and the new log is TALVIKC.LOG, not the spelling an old one had.
+    for (const auto& [name, old_logs] :
+         {std::pair{"old_logs_in_two_letter_cases", std::vector<FileSpec>{{"TALVIKC.LOG", "old\r\n"}, {"talvikc.log", "older\r\n"}}},
+          std::pair{"old_log_in_lower_case", std::vector<FileSpec>{{"talvikc.log", "older\r\n"}}}})
+        s.push_back(fault({.name = name,
+                           .files = old_logs,
+                           .runs = {{"/DEBUG", kCommandLineError}},
+                           .log = log_lines({" - Began execution with command line -> /DEBUG", kLogEnded}),
+                           .check = [](const Outcome& o) {
+                               std::vector<std::string> names;
+                               for (const auto& entry : std::filesystem::directory_iterator(o.dir()))
+                                   names.push_back(entry.path().filename().string());
+                               EXPECT_EQ(names, std::vector<std::string>{"TALVIKC.LOG"});
+                           }}));
 
     // A link planted at the log's name never sends the log elsewhere.
     s.push_back(fault({.name = "link_at_the_log_name_is_replaced",
