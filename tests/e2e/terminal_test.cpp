@@ -20,7 +20,9 @@ namespace {
 
 class Terminal : public testing::Test {
 protected:
-    void start(const std::vector<std::string>& arguments)
+    // Starts the program on the terminal; with `output_file`, its standard
+    // output goes to that file instead.
+    void start(const std::vector<std::string>& arguments, const char* output_file = nullptr)
     {
         ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
         std::vector<char*> argv{const_cast<char*>(TALVIKC_NATIVE_PATH)};
@@ -33,6 +35,10 @@ protected:
             dup2(slave_, 0), dup2(slave_, 1), dup2(slave_, 2);
             close(master_);
             if (chdir(dir_.path().c_str()) != 0) _exit(126);
+            if (output_file) {
+                const int out = open(output_file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (out < 0 || dup2(out, 1) < 0) _exit(126);
+            }
             alarm(20);
             execv(argv[0], argv.data());
             _exit(127);
@@ -101,6 +107,27 @@ TEST_F(Terminal, FatalReportWaitsForOneKeyWithoutEcho)
     ASSERT_EQ(tcgetattr(slave_, &after), 0);
     EXPECT_TRUE(after.c_lflag & ECHO) << "echo was left off";
     EXPECT_TRUE(after.c_lflag & ICANON) << "line mode was left off";
+}
+
+// A keyboard but no screen (standard output redirected, as a batch file
+// that keeps a record of the run does): nobody can read a question, so
+// the run ends at once, and the file gets no terminal control codes.
+TEST_F(Terminal, RedirectedOutputNeverWaitsForAKey)
+{
+    write_file(dir_.path() / "USERS", "x");
+    start({"C:\\PCB\\USERS", "LASTCALL.FD"}, "OUT.TXT");
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 100 && still_running(); ++i) usleep(20 * 1000);
+    ASSERT_FALSE(still_running()) << "the run waits for a key nobody is asked for";
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_TRUE(WIFEXITED(status_) && WEXITSTATUS(status_) == 255);
+    const std::string shown = read_file(dir_.path() / "OUT.TXT");
+    EXPECT_NE(shown.find("Device unavailable in module TALVIKC  at address "), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Hit any key"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find('\x1b'), std::string::npos) << "a control code in the file";
+    read_until("never shown", 100);
+    EXPECT_EQ(output_, "") << "the terminal was written to";
+    child_ = -1;
 }
 
 }  // namespace
