@@ -253,6 +253,11 @@ std::vector<Scenario> fault_scenarios()
                        .runs = {{"/VER " + std::string(32762, 'X'), kVersionText}}}));
     s.push_back(fault({.name = "tail_of_32768_bytes",
                        .runs = {{"/VER " + std::string(32763, 'X'), fatal("Bad file name"), 255}}}));
+    // A log line longer than the program's text buffer goes whole.
+    s.push_back(fault({.name = "log_line_longer_than_the_text_buffer",
+                       .runs = {{"/DEBUG /VER " + std::string(3000, 'X'), kVersionText}},
+                       .log = log_lines({" - Began execution with command line -> /DEBUG /VER " + std::string(3000, 'X'),
+                                         kLogEnded})}));
     s.push_back(fault({.name = "bytes_above_127_in_a_path",
                        .files = {{"USERS\xC4\xE9", user_record({"\xC4RGER \xE4", "MALM\xD6", 1, 2})},
                                  {"LASTCALL.FD", lastcall_file()},

@@ -84,6 +84,21 @@ TEST(HandoffStore, FillsTheGapBeforeTheRecordWithZeros)
     EXPECT_TRUE(result.file("TALVIKC.EXE")->bytes == kExeWithJohn);
 }
 
+// A log line takes its date and time from one clock reading: the line
+// written as the day ends is all old day, the next all new day.
+TEST(DebugLog, EachLineStampedFromOneReading)
+{
+    const RunResult result = fake::run_in_memory({.tail = "/DEBUG /VER",
+                                                  .files = bbs(kExeWithJohn),
+                                                  .clock_readings = {{2026, 12, 23, 23, 59, 59, 40},
+                                                                     {2026, 12, 24, 0, 0, 0, 0}}});
+    ASSERT_EQ(result.end, RunResult::End::Orderly) << result.violation;
+    EXPECT_EQ(result.file("TALVIKC.LOG")->bytes,
+              "1.3, Compiled - 6/5/93\r\n"
+              "12-23-2026 23:59:59 - Began execution with command line -> /DEBUG /VER\r\n"
+              "12-24-2026 00:00:00 - Execution ended\r\n");
+}
+
 // A call that ran past midnight: logon 23:50, logoff 00:05 the next day.
 TEST(LastCallFile, ACallPastMidnightCountsForward)
 {
