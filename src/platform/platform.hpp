@@ -83,7 +83,9 @@ enum class FileKind : std::uint8_t {
                        // must not exist yet (a symbolic link is never
                        // followed). write_text.
     Binary,            // read and write, else write alone, else read alone
-                       // (the first access granted); compatibility.
+                       // (the first access granted; a file that another
+                       // program holds is PermissionDenied at once);
+                       // compatibility.
     RecordsRead,       // read; deny none.
     RecordsReadWrite,  // read and write; deny none.
 };

@@ -9,8 +9,8 @@
 // point, but must still end as the clean run does.
 //
 // After every run: exit 0 or 255 with a well-formed failure report; a full
-// disk is "Disk full" and a sharing violation "Permission denied" (but at
-// an open that falls back to less access); USERS and PCBOARD.SYS
+// disk is "Disk full" and a sharing violation "Permission denied" at the
+// call that met it, wherever that is; USERS and PCBOARD.SYS
 // unchanged; no file made or removed but the log; LASTCALL.FD unchanged
 // but for its second record, which is as it was or the whole new caller;
 // TALVIKC.EXE as it was or as the clean run leaves it, the record cleared
@@ -146,9 +146,9 @@ std::string check(const SweepScenario& s, const RunOutcome& clean, const Bytes& 
     const std::string text = reported ? std::string(report[1]) : "";
     if (std::string(fault.code) == "FF" && (r.exit_code != 255 || text != "Disk full"))
         return "a full disk reported as '" + text + "'";
-    // A sharing violation at an open of a binary file (3D02) falls back to
-    // less access; everywhere else it is Permission denied.
-    if (std::string(fault.code) == "20" && r.exit_code == 255 && r.fired_ax != 0x3D02 && text != "Permission denied")
+    // A sharing violation ends the run at the call that met it, the open
+    // of a binary file included: no open with less access gets past it.
+    if (std::string(fault.code) == "20" && (r.exit_code != 255 || text != "Permission denied"))
         return "a sharing violation reported as '" + text + "'";
 
     for (const char* name : {"USERS", "PCBOARD.SYS"})

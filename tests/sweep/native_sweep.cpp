@@ -429,7 +429,7 @@ struct Reference {
 };
 
 // Every check of one faulty run; gives the first broken rule, or "".
-std::string check(const Scenario& s, const Reference& ref, const RunResult& r, Fault fault, const fs::path& dir)
+std::string check(const Scenario& s, const Reference& ref, const RunResult& r, Fault fault, Call call, const fs::path& dir)
 {
     const Spelling lower = s.spelling;
     static const std::regex kReport(
@@ -440,6 +440,11 @@ std::string check(const Scenario& s, const Reference& ref, const RunResult& r, F
     if (r.exit_code != 0 && r.exit_code != 255 && r.exit_code != kDeathCode)
         return "ended with " + std::to_string(r.exit_code);
     if (r.failed_close_of_written && r.exit_code != 255) return "a failed close of a written file was taken as success";
+    // A file that another program holds ends the run at the open that met
+    // it: no open with less access gets past it.
+    if (call == Call::Open && fault->effect == Effect::Fail && fault->error == EAGAIN &&
+        (r.exit_code != 255 || r.console.find("\nPermission denied in module") == std::string::npos))
+        return "a file held by another program did not end the run as Permission denied";
     if (ridden_out(fault)) {
         if (r.exit_code != 0) return "a fault to ride out ended the run";
         if (r.files != ref.clean.files || r.console != ref.clean.console) return "a fault to ride out changed the result";
@@ -523,7 +528,7 @@ int main(int argc, char** argv)
             for (const Fault fault : faults_of(ref.calls[n - 1])) {
                 lay_out(dir, s.files);
                 const RunResult r = run(dir, s.words, static_cast<int>(n), fault);
-                const std::string broken = check(s, ref, r, fault, dir);
+                const std::string broken = check(s, ref, r, fault, ref.calls[n - 1], dir);
                 ++points[fault - kFaults];
                 if (broken.empty()) {
                     ++good[fault - kFaults];

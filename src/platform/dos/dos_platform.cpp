@@ -159,7 +159,12 @@ std::uint16_t handle_call(std::uint16_t ax, const DosName& name)
     return int21() ? regs.ax : 0;
 }
 
-bool refused(std::uint16_t error) { return error == 0x05 || error == 0x0C || error == 0x20; }
+// The errors of an open that less access may get past: access denied (a
+// read-only file) and invalid access. A sharing violation (20h) is none of
+// them: another program holds the file, and an open with less access would
+// only fail later, at the first read or write that it does not allow, with
+// a text that no longer says why.
+bool refused(std::uint16_t error) { return error == 0x05 || error == 0x0C; }
 
 char tail_room[127];
 

@@ -146,10 +146,13 @@ Handle open_host_file(std::string_view name, FileKind kind, Access& granted)
         descriptor = sys_open(host.path, chosen->flags | O_CREAT | O_CLOEXEC, 0666);
         if (descriptor < 0) descriptor = -errno;
     } else if (kind == FileKind::Binary) {
+        // Less access gets past a refusal of access, never past a file
+        // that another program holds (a lock, a running executable): that
+        // is reported at once.
         for (const OpenMode* attempt : {&kReadWrite, &kWriteOnly, &kReadOnly}) {
             chosen = attempt;
             descriptor = try_open(host, *attempt);
-            if (descriptor >= 0) break;
+            if (descriptor >= 0 || failure_from_errno(-descriptor) == Failure::PermissionDenied) break;
         }
     } else {
         chosen = kind == FileKind::RecordsReadWrite ? &kReadWrite : &kReadOnly;
