@@ -34,6 +34,8 @@ emulators.pathPrefix = path.join(path.dirname(require.resolve("emulators")), "/"
 
 const kTimeoutMs = 300000;
 
+let stdout = "";  // the session's console so far
+
 function filesUnder(root, relative = "") {
   const out = [];
   for (const entry of fs.readdirSync(path.join(root, relative), { withFileTypes: true })) {
@@ -98,7 +100,6 @@ async function main() {
     "[dos]\nkeyboardlayout=none\n[autoexec]\nmount c .\nc:\nTALVIKC$.BAT\n";
   const ci = await emulators.dosboxXNode([{ dosboxConf: conf, jsdosConf: { version: "8" } }, ...files]);
   ci.events().onMessage(() => {});  // unread messages would pile up without end
-  let stdout = "";
   await new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error(`no end of the batch file in ${kTimeoutMs} ms:\n${stdout}`)), kTimeoutMs);
     // A failure report on the console waits for a key, after it has thrown
@@ -107,7 +108,9 @@ async function main() {
     // still, press the space bar until it moves on.
     let lastOutput = Date.now();
     const presser = setInterval(() => {
-      if (!stdout.includes("#TALVIKC-BEGIN 0#") || Date.now() - lastOutput < 700) return;
+      const last = plan.commands.length - 1;
+      if (!stdout.includes("#TALVIKC-BEGIN 0#") || stdout.includes(`#TALVIKC-END ${last} `)) return;
+      if (Date.now() - lastOutput < 700) return;
       ci.sendKeyEvent(32, true);
       setTimeout(() => ci.sendKeyEvent(32, false), 50);
     }, 350);
@@ -134,9 +137,17 @@ async function main() {
   await ci.exit();
 }
 
+// A crash inside the emulator's core is thrown outside main's promise; left
+// to Node, its report starts with a whole line of minified source and can
+// be cut off before the message.
+function fail(error) {
+  process.stderr.write(`dosbox-x runner: ${error && error.stack ? error.stack : error}\n` +
+                       `console so far:\n${stdout.slice(-1500)}\n`);
+  process.exit(1);
+}
+process.on("uncaughtException", fail);
+process.on("unhandledRejection", fail);
+
 main().then(
   () => process.exit(0),
-  (error) => {
-    process.stderr.write(`dosbox-x runner: ${error && error.stack ? error.stack : error}\n`);
-    process.exit(1);
-  });
+  fail);

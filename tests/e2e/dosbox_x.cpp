@@ -48,6 +48,14 @@ std::string local_time(const char* format)
     return text;
 }
 
+// The end of a report: a crash in the emulator prints a whole line of its
+// minified source before the message and the stack that say what happened.
+std::string tail(const std::string& text)
+{
+    constexpr std::size_t kKept = 2000;
+    return text.size() <= kKept ? text : "..." + text.substr(text.size() - kKept);
+}
+
 }  // namespace
 
 std::string run_dosbox_x(const DosXPlan& plan, const std::filesystem::path& results_dir,
@@ -85,7 +93,7 @@ std::string run_dosbox_x(const DosXPlan& plan, const std::filesystem::path& resu
         }
         // A crash of the emulator: once more, and then it is the result.
         error = "the DOSBox-X session failed (try " + std::to_string(attempt) + ", exit code " +
-                std::to_string(node.exit_code) + "):\n" + node.errors + node.output.substr(0, 2000);
+                std::to_string(node.exit_code) + "):\n" + tail(node.errors) + tail(node.output);
     }
     return error;
 }

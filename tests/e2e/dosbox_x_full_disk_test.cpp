@@ -125,7 +125,11 @@ TEST_P(FullDiskInDosboxX, DiskFullAndNothingLost)
     std::filesystem::create_directories(image.parent_path());
     make_image(image, c.files, c.keep_free);
 
-    const std::vector<DosXResult> failed = run_on(dir.path(), {c.tail});
+    // Unattended (standard input from NUL), as a board runs it: the report
+    // shows and the run ends without waiting for a key. Attended, this
+    // emulator's IMGMOUNT -u crashes in about half the sessions once a
+    // disk-full run has waited for a key.
+    const std::vector<DosXResult> failed = run_on(dir.path(), {std::string(c.tail) + " < NUL"});
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_EQ(failed[0].exit_code, 255);
     EXPECT_NE(failed[0].console.find("\r\nDisk full in module TALVIKC  at address "), std::string::npos)
