@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +21,6 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -110,13 +110,18 @@ std::string measured_output(const Command& command, std::vector<std::string> wra
     return read_file(report);
 }
 
-long long first_number_after(const std::string& text, const std::string& pattern)
+// The number (digits and thousands commas) that follows `label` and any
+// blanks and colons in `text`; -1 when there is none.
+long long first_number_after(const std::string& text, const std::string& label)
 {
-    std::smatch match;
-    if (!std::regex_search(text, match, std::regex(pattern))) return -1;
-    std::string digits = match[1];
-    digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
-    return std::stoll(digits);
+    std::size_t at = text.find(label);
+    if (at == std::string::npos) return -1;
+    at += label.size();
+    while (at < text.size() && (text[at] == ' ' || text[at] == ':' || text[at] == '\t')) ++at;
+    std::string digits;
+    for (; at < text.size() && (std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == ','); ++at)
+        if (text[at] != ',') digits += text[at];
+    return digits.empty() ? -1 : std::stoll(digits);
 }
 
 long long system_calls(const Command& command, const fs::path& scratch)
@@ -149,7 +154,7 @@ long long instructions(const Command& command, const fs::path& scratch)
                     {"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
                      "--log-file=" + report.string()},
                     report);
-    return first_number_after(read_file(report), R"(Collected\s*:\s*([0-9,]+))");
+    return first_number_after(read_file(report), "Collected");
 }
 
 long long peak_rss_kib(const Command& command, const fs::path& scratch)
@@ -158,7 +163,7 @@ long long peak_rss_kib(const Command& command, const fs::path& scratch)
     std::vector<double> values;
     for (int i = 0; i < 5; ++i) {
         const std::string text = measured_output(command, {"/usr/bin/time", "-v", "-o", report.string()}, report);
-        values.push_back(static_cast<double>(first_number_after(text, R"(Maximum resident set size \(kbytes\): (\d+))")));
+        values.push_back(static_cast<double>(first_number_after(text, "Maximum resident set size (kbytes)")));
     }
     return static_cast<long long>(median(values));
 }

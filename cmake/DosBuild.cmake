@@ -80,6 +80,11 @@ function(talvikc_dos_program name gate_object)
     VERBATIM)
 endfunction()
 
+# Each custom command's output belongs to exactly one target, and every
+# other target that needs it depends on that target: a Makefile generator
+# runs a rule once per target that lists its output, so two targets that
+# list the same objects would compile and link them twice at once, into the
+# same files.
 if(TALVIKC_DOS_AVAILABLE)
   # The program's own code is optimised across files at link time; the
   # start-up code and the memory functions stay ordinary objects, since
@@ -91,15 +96,19 @@ if(TALVIKC_DOS_AVAILABLE)
   talvikc_dos_objects(TALVIKC_DOS_PLAIN_OBJECTS
     SOURCES src/platform/dos/startup.S src/platform/dos/runtime.cpp)
   talvikc_dos_objects(TALVIKC_DOS_GATE SOURCES src/platform/dos/dos_gate.cpp EXTRA -flto)
+  add_custom_target(talvikc_dos_objects
+    DEPENDS ${TALVIKC_DOS_LTO_OBJECTS} ${TALVIKC_DOS_PLAIN_OBJECTS} ${TALVIKC_DOS_GATE})
   set(TALVIKC_DOS_EXE "${CMAKE_BINARY_DIR}/TALVIKC.EXE")
   talvikc_dos_program(TALVIKC.EXE "${TALVIKC_DOS_GATE}")
   add_custom_target(talvikc_dos ALL DEPENDS "${TALVIKC_DOS_EXE}")
+  add_dependencies(talvikc_dos talvikc_dos_objects)
   # The test build: the same program with a gate that can fail a chosen call.
   if(TALVIKC_TESTS)
     talvikc_dos_objects(TALVIKC_DOS_FAULT_GATE SOURCES src/platform/dos/dos_gate_faults.cpp EXTRA -flto)
     set(TALVIKC_DOS_TEST_EXE "${CMAKE_BINARY_DIR}/TALVIKCT.EXE")
     talvikc_dos_program(TALVIKCT.EXE "${TALVIKC_DOS_FAULT_GATE}")
     add_custom_target(talvikc_dos_test_build ALL DEPENDS "${TALVIKC_DOS_TEST_EXE}")
+    add_dependencies(talvikc_dos_test_build talvikc_dos_objects)
   endif()
 endif()
 
@@ -125,4 +134,5 @@ if(TALVIKC_DOS_AVAILABLE)
     COMMENT "DOS: the release archive TALVIK${version_digits}.ZIP"
     VERBATIM)
   add_custom_target(dos-release ALL DEPENDS "${TALVIKC_DOS_RELEASE}")
+  add_dependencies(dos-release talvikc_dos)
 endif()

@@ -27,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (auto search : {platform::SwitchSearch::Anywhere, platform::SwitchSearch::WordStart}) {
         const CommandLine line = parse_command_line(tail, search);
-        FUZZ_REQUIRE(line.debug_flag == 0 || line.debug_flag == -1);
-        FUZZ_REQUIRE(line.logon_flag == 0 || line.logon_flag == -1);
+        FUZZ_REQUIRE(line.debug == contains_switch(tail, "/DEBUG", search));
         if (line.mode == RunMode::Version) FUZZ_REQUIRE(tail.find("/VER") != std::string_view::npos);
         if (line.mode == RunMode::LogonCapture || line.mode == RunMode::LogoffTransfer) {
             FUZZ_REQUIRE(tail.find(' ') != std::string_view::npos);
@@ -36,9 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_REQUIRE(inside(line.lastcall_path, tail));
             FUZZ_REQUIRE(line.users_path.find(' ') == std::string_view::npos);
             FUZZ_REQUIRE(line.lastcall_path.find(' ') == std::string_view::npos);
-            FUZZ_REQUIRE((line.mode == RunMode::LogonCapture) == (line.logon_flag == -1));
+            FUZZ_REQUIRE((line.mode == RunMode::LogonCapture) == contains_switch(tail, "/IN", search));
         }
-        if (search == platform::SwitchSearch::WordStart && line.debug_flag)
+        if (search == platform::SwitchSearch::WordStart && line.debug)
             FUZZ_REQUIRE(contains_switch(tail, "/DEBUG", platform::SwitchSearch::Anywhere));
     }
     return 0;
