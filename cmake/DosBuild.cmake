@@ -18,9 +18,15 @@ set(TALVIKC_DOS_FLAGS
   # image with 250 bytes of padding. Small functions stay calls: here a
   # call is smaller than the copies (80 bytes). The loop optimisations
   # rewrite this program's short loops over bytes into longer code (36
-  # bytes).
+  # bytes). Four more passes cost bytes here, measured one by one: common
+  # subexpressions followed across jumps keep values alive in registers
+  # that then spill, partial inlining copies a function's head into each
+  # caller, the knowledge of which globals a function leaves alone and
+  # shrink-wrapping of saved registers lengthen code more than they save
+  # (36 bytes together).
   -Oz -mregparm=3 -fomit-frame-pointer -fno-jump-tables -mpreferred-stack-boundary=2 -fno-ipa-icf
   -malign-data=abi -fno-inline-small-functions -fno-tree-loop-optimize
+  -fno-cse-follow-jumps -fno-partial-inlining -fno-ipa-reference -fno-shrink-wrap
   -Wall -Wextra ${TALVIKC_DOS_EXTRA_FLAGS})
 
 set(TALVIKC_DOS_AVAILABLE OFF)

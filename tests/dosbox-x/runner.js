@@ -5,6 +5,7 @@
 //   node runner.js PLAN.json
 //
 // PLAN: {
+//   "cputype":  the processor, DOSBox-X's [cpu] cputype (default "386"),
 //   "root":     directory whose files, with their subdirectories, make
 //               drive C: (8.3 names); afterwards they hold what the
 //               session left there,
@@ -96,7 +97,7 @@ async function main() {
   const files = filesUnder(plan.root);
   files.push({ path: "TALVIKC$.BAT", contents: new Uint8Array(Buffer.from(batchFile(plan), "latin1")) });
   const conf =
-    "[cpu]\ncore=normal\ncycles=max\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n" +
+    `[cpu]\ncore=normal\ncputype=${plan.cputype || "386"}\ncycles=max\n` + "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n" +
     "[dos]\nkeyboardlayout=none\n[autoexec]\nmount c .\nc:\nTALVIKC$.BAT\n";
   const ci = await emulators.dosboxXNode([{ dosboxConf: conf, jsdosConf: { version: "8" } }, ...files]);
   ci.events().onMessage(() => {});  // unread messages would pile up without end

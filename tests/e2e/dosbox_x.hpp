@@ -1,5 +1,5 @@
-// One session of DOSBox-X through tests/dosbox-x/runner.js: drive C: made
-// of a host directory, DOS's clock set to the host's local time, a list of
+// One session of DOSBox-X through tests/dosbox-x/runner.js: a chosen
+// processor, drive C: made of a host directory, DOS's clock set to the host's local time, a list of
 // commands, each one's console text and exit code, and the files the
 // session left copied back into the directory.
 #pragma once
@@ -22,6 +22,9 @@ struct DosXPlan {
     std::vector<std::string> setup;    // commands before (not checked)
     std::vector<DosXCommand> commands;
     std::vector<std::string> teardown; // commands after (not checked)
+    // The emulated processor (DOSBox-X's cputype): the 80386 that the
+    // program needs at least, so that a newer instruction fails a test.
+    std::string cputype = "386";
 };
 
 struct DosXResult {

@@ -49,6 +49,7 @@ SECTIONS
     __bss_end = .;
   }
 
+  __bss_size = __bss_end - __bss_start;  /* outside the section: a size, not an address */
   __stack_top = ALIGN(__bss_end, 16) + STACK_SIZE;
   __file_size = HEADER_SIZE + __image_end;
   __extra_paragraphs = (__stack_top - __image_end + 15) / 16;
