@@ -126,7 +126,8 @@ std::vector<Scenario> fault_scenarios()
     // A full disk at each write the program makes.
     s.push_back(fault({.name = "full_disk_at_the_log",
                        .files = caller_files(),
-                       .runs = {{"USERS LASTCALL.FD /DEBUG", fatal("Disk full"), 255}},
+                       .runs = {{"USERS LASTCALL.FD /DEBUG", fatal("Disk full"), 255,
+                                 "talvikc: TALVIKC.LOG: No space left on device\n"}},
                        .expect_files = {{"TALVIKC.LOG", ""}},
                        .full_disk = true}));
     // The record's write on a full disk: in a block of its own (4,000-byte
@@ -146,20 +147,22 @@ std::vector<Scenario> fault_scenarios()
                                      {"LASTCALL.FD", lastcall_file()},
                                      {"TALVIKC.EXE", f.image},
                                      {"PCBOARD.SYS", node_file(3, 100)}},
-                           .runs = {{kLogon, kBanner + fatal("Disk full"), 255}},
+                           .runs = {{kLogon, kBanner + fatal("Disk full"), 255,
+                                     "talvikc: TALVIKC.EXE: No space left on device\n"}},
                            .expect_files = {{"TALVIKC.EXE", f.image}},
                            .full_disk = true},
                           f.record_offset));
     s.push_back(fault({.name = "full_disk_at_the_last_caller_file",
                        .files = caller_files(""),
-                       .runs = {{kLogoff, kJohnShown + fatal("Disk full"), 255}},
+                       .runs = {{kLogoff, kJohnShown + fatal("Disk full"), 255,
+                                 "talvikc: LASTCALL.FD: No space left on device\n"}},
                        .expect_files = {{"LASTCALL.FD", ""}},
                        .full_disk = true}));
 
     // Read-only files: the texts of each failure, and what stays.
     s.push_back(fault({.name = "read_only_old_log",
                        .files = {{"TALVIKC.LOG", "old log\r\n", true}},
-                       .runs = {{"/DEBUG", fatal("Path/File access error"), 255}},
+                       .runs = {{"/DEBUG", fatal("Path/File access error"), 255, "talvikc: TALVIKC.LOG: Permission denied\n"}},
                        .expect_files = {{"TALVIKC.LOG", "old log\r\n"}}}));
     {
         const Bytes held = exe_holding(4, 44);
@@ -170,7 +173,8 @@ std::vector<Scenario> fault_scenarios()
                        {"LASTCALL.FD", lastcall_file()},
                        {"TALVIKC.EXE", held, true},
                        {"PCBOARD.SYS", node_file(5, 55)}},
-             .runs = {{tail, kBanner + fatal("Path/File access error"), 255}},
+             .runs = {{tail, kBanner + fatal("Path/File access error"), 255,
+                       "talvikc: TALVIKC.EXE: Permission denied\n"}},
              .log = log_lines(log_to_banner(tail) + kLogHandoffRead +
                               Lines{" - Checking for PCBOARD.SYS", " - Getting PCBOARD.SYS info",
                                     " - Info retrieved from PCBOARD.SYS", " - Updating TALVIKC.EXE"}),
@@ -181,13 +185,24 @@ std::vector<Scenario> fault_scenarios()
                                  {"LASTCALL.FD", lastcall_file()},
                                  {"TALVIKC.EXE", standard_exe()},
                                  {"PCBOARD.SYS", node_file(5, 55), true}},
-                       .runs = {{kLogon, kBanner + fatal("Path/File access error"), 255}},
+                       .runs = {{kLogon, kBanner + fatal("Path/File access error"), 255,
+                                 "talvikc: PCBOARD.SYS: Permission denied\n"}},
                        .expect_files = {{"TALVIKC.EXE", standard_exe()}}}));
     s.push_back(fault({.name = "read_only_lastcall_keeps_the_caller",
                        .files = caller_files(lastcall_file(), true),
-                       .runs = {{kLogoff, kJohnShown + fatal("Path/File access error"), 255}},
+                       .runs = {{kLogoff, kJohnShown + fatal("Path/File access error"), 255,
+                                 "talvikc: LASTCALL.FD: Permission denied\n"}},
                        .expect_files = {{"TALVIKC.EXE", exe_holding(1, 600)},
                                         {"LASTCALL.FD", lastcall_file()}}}));
+    // The line on standard error names the file as found on disk, here in
+    // another letter case and through a directory.
+    s.push_back(fault({.name = "error_line_names_the_file_as_found",
+                       .files = {{"USERS", user_record(kJohn)},
+                                 {"fd/lastcall.fd", lastcall_file(), true},
+                                 {"TALVIKC.EXE", exe_holding(1, 600)}},
+                       .runs = {{"USERS FD/LASTCALL.FD", kJohnShown + fatal("Path/File access error"), 255,
+                                 "talvikc: fd/lastcall.fd: Permission denied\n"}},
+                       .expect_files = {{"TALVIKC.EXE", exe_holding(1, 600)}}}));
 
     // Paths: what does not name a file fails the existence test; a drive
     // letter is refused; separators and letter case are the host's business.
@@ -334,7 +349,7 @@ std::vector<Scenario> fault_scenarios()
                            std::filesystem::create_symlink("VICTIM", dir / "TALVIKC.LOG");
                        }}));
     s.push_back(fault({.name = "dangling_link_at_the_log_name",
-                       .runs = {{"/DEBUG", fatal("Path/File access error"), 255}},
+                       .runs = {{"/DEBUG", fatal("Path/File access error"), 255, "talvikc: TALVIKC.LOG: File exists\n"}},
                        .expect_absent = {"ELSEWHERE"},
                        .check = [](const Outcome& o) {
                            EXPECT_TRUE(std::filesystem::is_symlink(o.dir() / "TALVIKC.LOG"));

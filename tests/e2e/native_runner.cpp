@@ -82,6 +82,7 @@ TEST_P(Native, Scenario)
         SCOPED_TRACE("tail: " + run.tail);
         const ProcessResult result = run_native(dir.path(), split_tail(run.tail));
         expect_run(run, result.exit_code, result.output, false);
+        EXPECT_EQ(result.errors, run.host_errors) << "standard error";
     }
     clock.last = local_seconds_now();
     expect_outcome(scenario, Outcome(dir.path(), clock));

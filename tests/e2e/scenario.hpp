@@ -22,6 +22,10 @@ struct Run {
     std::string console;  // expected standard output with "\n" line ends; the
                           // location of a fatal-error report reads XXXX:XXXX
     int exit_code = 0;
+    // The native program's standard error, exactly: the line that names the
+    // file and the OS's reason after a failure that has them, else nothing.
+    // The DOS program has no such line.
+    std::string host_errors;
 };
 
 enum class Builds { Both, NativeOnly, DosOnly };

@@ -311,6 +311,10 @@ bool console_is_interactive() { return false; }
 
 void wait_for_key() {}
 
+void fail_without_access(Handle) { fail(Failure::PathFileAccessError); }
+
+void explain_failure() {}  // the memory host's errors have no words of their own
+
 void exit_program(std::uint8_t code)
 {
     for (const fake::SharedHandle& h : world->handles)

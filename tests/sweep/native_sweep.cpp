@@ -311,6 +311,7 @@ void lay_out(const fs::path& dir, const Files& files)
 struct RunResult {
     int exit_code = -1;  // kDeathCode for a death; -1: ended by a signal
     std::string console;
+    std::string errors;  // standard error
     Files files;
     bool failed_close_of_written = false;
 };
@@ -326,13 +327,15 @@ RunResult run(const fs::path& dir, const std::vector<std::string>& words, int fa
     std::fill(std::begin(shared->written), std::end(shared->written), false);
     shared->failed_close_of_written = false;
     const fs::path console = dir.parent_path() / "console.txt";
+    const fs::path errors = dir.parent_path() / "errors.txt";
     std::fflush(stdout);
     const pid_t child = fork();
     if (child == 0) {
         const int out = open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int in = open("/dev/null", O_RDONLY);
-        if (out < 0 || in < 0 || chdir(dir.c_str()) != 0) _exit(126);
-        dup2(in, 0), dup2(out, 1), dup2(out, 2);
+        if (out < 0 || err < 0 || in < 0 || chdir(dir.c_str()) != 0) _exit(126);
+        dup2(in, 0), dup2(out, 1), dup2(err, 2);
         std::vector<char*> argv{const_cast<char*>("talvikc")};
         for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
         argv.push_back(nullptr);
@@ -346,6 +349,7 @@ RunResult run(const fs::path& dir, const std::vector<std::string>& words, int fa
     result.failed_close_of_written = shared->failed_close_of_written;
     if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
     result.console = read_file(console);
+    result.errors = read_file(errors);
     result.files = files_in(dir);
     return result;
 }
@@ -440,6 +444,19 @@ std::string check(const Scenario& s, const Reference& ref, const RunResult& r, F
     if (r.exit_code != 0 && r.exit_code != 255 && r.exit_code != kDeathCode)
         return "ended with " + std::to_string(r.exit_code);
     if (r.failed_close_of_written && r.exit_code != 255) return "a failed close of a written file was taken as success";
+    // Standard error: nothing, or after a failure one line that names a file
+    // and, where the fault was an OS error, gives that error's words.
+    if (r.exit_code != 255 && !r.errors.empty()) return "standard error after a run that did not fail: " + r.errors;
+    if (r.exit_code == 255 && r.errors.empty() && fault->effect == Effect::Fail && fault->error != 0)
+        return "a failure from an OS error has no line on standard error";
+    if (r.exit_code == 255 && !r.errors.empty()) {
+        if (r.errors.rfind("talvikc: ", 0) != 0 || r.errors.find('\n') != r.errors.size() - 1)
+            return "standard error is not one line naming a file: " + r.errors;
+        const std::string reason = std::string(": ") + std::strerror(fault->error) + "\n";
+        if (fault->effect == Effect::Fail && fault->error != 0 &&
+            r.errors.compare(r.errors.size() - std::min(r.errors.size(), reason.size()), reason.size(), reason) != 0)
+            return "standard error does not give the OS error's words: " + r.errors;
+    }
     // A file that another program holds ends the run at the open that met
     // it: no open with less access gets past it.
     if (call == Call::Open && fault->effect == Effect::Fail && fault->error == EAGAIN &&

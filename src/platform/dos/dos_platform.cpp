@@ -286,6 +286,11 @@ void wait_for_key()
     }
 }
 
+void fail_without_access(Handle) { fail(Failure::PathFileAccessError); }
+
+// The report's texts are DOS's own: nothing to add.
+void explain_failure() {}
+
 void exit_program(std::uint8_t code)
 {
     set(static_cast<std::uint16_t>(0x4C00 | code), 0);

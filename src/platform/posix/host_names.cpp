@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/posix/failure_note.hpp"
 #include "platform/posix/system_calls.hpp"
 #include "platform/shared/host.hpp"
 
@@ -105,10 +106,16 @@ private:
 // lookup stops at the first refusal and gives it as its result.
 bool refused = false;
 Failure refusal{};
+int refusal_error = 0;             // the errno value behind it, or 0
+char refusal_path[PATH_MAX] = "";  // what the host refused to look at
 
-bool refuse(Failure failure)
+bool refuse(Failure failure, const char* path = "", int error = 0)
 {
-    if (!refused) refusal = failure;
+    if (!refused) {
+        refusal = failure;
+        refusal_error = error;
+        std::strncpy(refusal_path, path, sizeof refusal_path - 1);
+    }
     refused = true;
     return false;
 }
@@ -119,7 +126,7 @@ bool stat_if_there(const char* path, struct stat& info)
 {
     if (sys_stat(path, &info) == 0) return true;
     if (errno == ENOENT || errno == ENOTDIR) return false;
-    return refuse(failure_from_errno(errno));
+    return refuse(failure_from_errno(errno), path, errno);
 }
 
 // Scans the directory `dir` for an entry equal to `component` but for
@@ -129,7 +136,7 @@ bool find_case_variant(const char* dir, std::string_view component, char (&found
     DIR* stream = sys_opendir(dir);
     if (stream == nullptr) {
         if (errno == ENOENT || errno == ENOTDIR) return false;
-        return refuse(failure_from_errno(errno));
+        return refuse(failure_from_errno(errno), dir, errno);
     }
     bool any = false;
     while (const dirent* entry = sys_readdir(stream)) {
@@ -142,7 +149,7 @@ bool find_case_variant(const char* dir, std::string_view component, char (&found
     // A read that failed is no end of the directory: the entry may be there.
     const int error = errno;
     sys_closedir(stream);
-    if (error != 0) return refuse(failure_from_errno(error));
+    if (error != 0) return refuse(failure_from_errno(error), dir, error);
     return any;
 }
 
@@ -283,6 +290,8 @@ const HostName& find_host_name(std::string_view name)
     if (refused) {
         slot.host.state = HostName::State::Refused;
         slot.host.failure = refusal;
+        slot.host.error = refusal_error;
+        std::strcpy(slot.host.path, refusal_path);
         return slot.host;  // not kept: a later try may be let through
     }
     if (name.size() <= sizeof slot.name) {  // a longer name is resolved each time
@@ -296,7 +305,7 @@ const HostName& find_host_name(std::string_view name)
 const HostName& find_host_name_or_fail(std::string_view name)
 {
     const HostName& host = find_host_name(name);
-    if (host.state == HostName::State::Refused) fail(host.failure);
+    if (host.state == HostName::State::Refused) fail_on(host.path, host.error, host.failure);
     return host;
 }
 
@@ -322,7 +331,7 @@ void for_each_match(const HostDirectory& dir, MatchVisitor visit, void* context)
     DIR* stream = sys_opendir(dir.path);
     if (stream == nullptr) {
         if (errno == ENOENT || errno == ENOTDIR) return;  // gone since it was resolved: no match
-        fail(failure_from_errno(errno));
+        fail_on(dir.path, errno);
     }
     char entry_path[PATH_MAX];
     PathBuffer path(entry_path);
@@ -345,7 +354,7 @@ void for_each_match(const HostDirectory& dir, MatchVisitor visit, void* context)
     // A read that failed is no end of the directory.
     const int error = stopped ? 0 : errno;
     sys_closedir(stream);
-    if (error != 0) fail(failure_from_errno(error));
+    if (error != 0) fail_on(dir.path, error);
 }
 
 Failure failure_from_errno(int error)

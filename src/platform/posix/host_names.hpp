@@ -37,6 +37,7 @@ struct HostName {
     };
     State state;
     Failure failure;
+    int error;  // Refused: the errno value behind failure, or 0 (path: what was refused)
     char path[PATH_MAX];
     struct stat info;
 };

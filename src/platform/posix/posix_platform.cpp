@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "platform/platform.hpp"
+#include "platform/posix/failure_note.hpp"
 #include "platform/posix/host_names.hpp"
 #include "platform/posix/posix_start.hpp"
 #include "platform/posix/system_calls.hpp"
@@ -128,11 +129,12 @@ const std::string_view kConsoleLineEnd = "\n";
 Handle open_host_file(std::string_view name, FileKind kind, Access& granted)
 {
     const posix::HostName& host = posix::find_host_name_or_fail(name);
-    if (host.state == posix::HostName::State::NoPath) fail(Failure::PathNotFound);
+    if (host.state == posix::HostName::State::NoPath) posix::fail_on(name, ENOENT, Failure::PathNotFound);
     const bool exists = host.state == posix::HostName::State::Found;
-    if (exists && S_ISDIR(host.info.st_mode)) fail(Failure::PathFileAccessError);
+    if (exists && S_ISDIR(host.info.st_mode)) posix::fail_on(host.path, EISDIR, Failure::PathFileAccessError);
 
     int descriptor = -EACCES;
+    int refused_access = 0;  // what refused a Binary file more access, for a later failure
     const OpenMode* chosen = &kReadOnly;
     if (kind == FileKind::TextOutput) {
         // Always a new file: a name that exists, or a link planted there,
@@ -141,7 +143,7 @@ Handle open_host_file(std::string_view name, FileKind kind, Access& granted)
         descriptor = sys_open(host.path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (descriptor < 0) descriptor = -errno;
     } else if (!exists) {
-        if (kind == FileKind::TextInput) fail(Failure::FileNotFound);
+        if (kind == FileKind::TextInput) posix::fail_on(host.path, ENOENT, Failure::FileNotFound);
         chosen = kind == FileKind::RecordsRead ? &kReadOnly : &kReadWrite;
         descriptor = sys_open(host.path, chosen->flags | O_CREAT | O_CLOEXEC, 0666);
         if (descriptor < 0) descriptor = -errno;
@@ -153,15 +155,23 @@ Handle open_host_file(std::string_view name, FileKind kind, Access& granted)
             chosen = attempt;
             descriptor = try_open(host, *attempt);
             if (descriptor >= 0 || failure_from_errno(-descriptor) == Failure::PermissionDenied) break;
+            if (refused_access == 0) refused_access = -descriptor;
         }
     } else {
         chosen = kind == FileKind::RecordsReadWrite ? &kReadWrite : &kReadOnly;
         descriptor = try_open(host, *chosen);
     }
-    if (descriptor < 0) fail(failure_from_errno(-descriptor));
+    if (descriptor < 0) posix::fail_on(host.path, -descriptor);
+    posix::remember_handle_path(descriptor, host.path, refused_access);
     if (!exists || kind == FileKind::TextOutput) posix::forget_host_names();  // a file was made
     granted = chosen->granted;
     return descriptor;
+}
+
+void fail_without_access(Handle handle)
+{
+    const int refusal = posix::handle_refusal(handle);
+    posix::fail_on(posix::handle_path(handle), refusal != 0 ? refusal : EACCES, Failure::PathFileAccessError);
 }
 
 std::uint32_t read_host_file(Handle handle, std::uint32_t offset, std::span<std::uint8_t> bytes)
@@ -169,7 +179,7 @@ std::uint32_t read_host_file(Handle handle, std::uint32_t offset, std::span<std:
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = sys_pread(handle, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset) + done);
-        if (n < 0) fail(failure_from_errno(errno));
+        if (n < 0) posix::fail_on(posix::handle_path(handle), errno);
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }
@@ -181,8 +191,8 @@ void write_host_file(Handle handle, std::uint32_t offset, std::span<const std::u
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = sys_pwrite(handle, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset) + done);
-        if (n < 0) fail(failure_from_errno(errno));
-        if (n == 0) fail(Failure::DiskFull);
+        if (n < 0) posix::fail_on(posix::handle_path(handle), errno);
+        if (n == 0) posix::fail_on(posix::handle_path(handle), ENOSPC, Failure::DiskFull);
         done += static_cast<std::size_t>(n);
     }
 }
@@ -190,19 +200,22 @@ void write_host_file(Handle handle, std::uint32_t offset, std::span<const std::u
 std::uint32_t host_file_length(Handle handle)
 {
     struct stat info;
-    if (sys_fstat(handle, &info) != 0) fail(failure_from_errno(errno));
+    if (sys_fstat(handle, &info) != 0) posix::fail_on(posix::handle_path(handle), errno);
     return info.st_size > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<std::uint32_t>(info.st_size);
 }
 
 void sync_host_file(Handle handle)
 {
-    if (sys_fdatasync(handle) != 0) fail(failure_from_errno(errno));
+    if (sys_fdatasync(handle) != 0) posix::fail_on(posix::handle_path(handle), errno);
 }
 
 void close_host_file(Handle handle)
 {
     // The descriptor is released whatever close says.
-    if (sys_close(handle) != 0) fail(failure_from_errno(errno));
+    const int result = sys_close(handle);
+    const int error = errno;
+    if (result != 0) posix::fail_on(posix::handle_path(handle), error);  // before the path is forgotten
+    posix::forget_handle_path(handle);
 }
 
 void abandon_host_file(Handle handle, std::uint32_t keep, std::uint32_t offset, std::span<const std::uint8_t> put_back)
@@ -212,6 +225,7 @@ void abandon_host_file(Handle handle, std::uint32_t keep, std::uint32_t offset, 
     if (keep != kKeepWhole && sys_fstat(handle, &info) == 0 && info.st_size > static_cast<off_t>(keep))
         (void)!sys_ftruncate(handle, static_cast<off_t>(keep));
     sys_close(handle);
+    posix::forget_handle_path(handle);
 }
 
 std::uint32_t report_location(std::uintptr_t caller)
@@ -236,6 +250,12 @@ void wait_for_key()
     char key;
     (void)!sys_read(STDIN_FILENO, &key, 1);
     sys_tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+}
+
+void explain_failure()
+{
+    flush_console();  // the report first, then the line on standard error
+    posix::write_failure_note();
 }
 
 void exit_program(std::uint8_t code)
@@ -276,10 +296,11 @@ void delete_host_file(std::string_view found)
     std::memcpy(path, found.data(), found.size());
     path[found.size()] = '\0';
     struct stat info;
-    if (sys_stat(path, &info) == 0 && is_read_only(info)) fail(Failure::PathFileAccessError);
+    if (sys_stat(path, &info) == 0 && is_read_only(info)) posix::fail_on(path, EACCES, Failure::PathFileAccessError);
     const int result = sys_unlink(path);
+    const int error = errno;
     posix::forget_host_names();  // whatever was resolved may be gone now
-    if (result != 0) fail(failure_from_errno(errno));
+    if (result != 0) posix::fail_on(path, error);
 }
 
 void clear_host_screen()

@@ -81,7 +81,8 @@ std::uint32_t record_offset(const OpenFile& file, std::int32_t position)
 std::uint32_t read_at(int number, std::uint32_t offset, std::span<std::uint8_t> bytes)
 {
     OpenFile& file = files[number];
-    if (!host::can_read(file.access) || file.kind == FileKind::TextOutput) fail(Failure::PathFileAccessError);
+    if (file.kind == FileKind::TextOutput) fail(Failure::PathFileAccessError);
+    if (!host::can_read(file.access)) host::fail_without_access(file.handle);
     const auto size = static_cast<std::uint32_t>(bytes.size());
     const std::uint32_t done = host::read_host_file(file.handle, offset, bytes);
     undo.keep_read(number, offset, bytes, done);
@@ -93,7 +94,8 @@ std::uint32_t read_at(int number, std::uint32_t offset, std::span<std::uint8_t> 
 void write_at(int number, std::uint32_t offset, std::span<const std::uint8_t> bytes)
 {
     OpenFile& file = files[number];
-    if (!host::can_write(file.access) || file.kind == FileKind::TextOutput) fail(Failure::PathFileAccessError);
+    if (file.kind == FileKind::TextOutput) fail(Failure::PathFileAccessError);
+    if (!host::can_write(file.access)) host::fail_without_access(file.handle);
     const auto size = static_cast<std::uint32_t>(bytes.size());
     if (!undo.holds(number, offset, size)) {
         const std::span<std::uint8_t> room = undo.room_for(number, offset, size);
@@ -245,6 +247,7 @@ void fail(Failure failure)
     const std::array<char, 9> text =
         format_location(static_cast<std::uint16_t>(location >> 16), static_cast<std::uint16_t>(location));
     console_fatal_line(failure, {text.data(), text.size()});
+    host::explain_failure();
     // Every whole line written so far stays and a line cut short by the
     // failure goes, so that a text file always ends with a line end; a
     // record that a failed write covered gets its old bytes back.

@@ -45,6 +45,11 @@ constexpr bool can_write(Access access) { return (static_cast<int>(access) & 2) 
 // sets `granted`. Fails with the texts that open_file lists.
 Handle open_host_file(std::string_view name, FileKind kind, Access& granted);
 
+// A read or write that the access granted at the open does not allow ends
+// the run here, with Path/File access error; the host may name the file
+// and the refusal that left it without that access.
+[[noreturn]] void fail_without_access(Handle handle);
+
 // Reads at `offset` until `bytes` is full or the file ends; gives how many
 // bytes came (fewer only at the end of the file).
 std::uint32_t read_host_file(Handle handle, std::uint32_t offset, std::span<std::uint8_t> bytes);
@@ -149,6 +154,11 @@ ClockFields read_clock_fields();
 // The location that a failure report shows for `caller` (a return address
 // in the program), as the high and low halves of hhhh:hhhh.
 std::uint32_t report_location(std::uintptr_t caller);
+
+// After the failure report on the console: the host's own account of the
+// failure, where it has one (the file as found and the OS's reason, which
+// the report's fixed texts do not give); nothing on a host without one.
+void explain_failure();
 
 // Shows what is held for the console and ends the program.
 [[noreturn]] void exit_program(std::uint8_t code);

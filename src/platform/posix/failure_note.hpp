@@ -1,0 +1,33 @@
+// The file and the OS's reason behind a failure of the run. The failure
+// report on standard output has DOS's fixed texts and no file name, so the
+// POSIX layer adds one line on standard error, for example
+//   talvikc: /srv/bbs/FD/LASTCALL.FD: Permission denied
+// A note is made only just before the failure it explains, so no earlier
+// error that the run got past can be shown for another failure.
+#pragma once
+
+#include <string_view>
+
+#include "platform/platform.hpp"
+
+namespace talvikc::platform::posix {
+
+// Ends the run with `failure`, noting `path` (as found on disk) and the
+// errno value `error` for the line on standard error; error 0 notes nothing.
+[[noreturn]] void fail_on(std::string_view path, int error, Failure failure);
+
+// The same with the failure that `error` stands for.
+[[noreturn]] void fail_on(std::string_view path, int error);
+
+// The file behind a descriptor that the layer opened, for its later
+// failures, with the errno value that refused it more access (0 for none);
+// forget_handle_path when the descriptor is closed.
+void remember_handle_path(int descriptor, const char* path, int refused_access);
+void forget_handle_path(int descriptor);
+std::string_view handle_path(int descriptor);
+int handle_refusal(int descriptor);
+
+// Writes the noted line, if any, to standard error.
+void write_failure_note();
+
+}  // namespace talvikc::platform::posix
