@@ -20,7 +20,12 @@ string(REPLACE "\n\n" "\n.\n" license_body "${license_body}")
 string(REPLACE "\n" "\n " license_body " ${license_body}")
 file(WRITE "${packaging}/copyright"
   "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
-  "Upstream-Name: talvikc\n\n"
+  "Upstream-Name: talvikc\n"
+  "Comment: The statically linked usr/bin/talvikc carries code of the GNU C\n"
+  " Library, built from the glibc source that the package's Built-Using field\n"
+  " names. That code is under the GNU Lesser General Public License, version\n"
+  " 2.1 or later; on Debian systems its text is in\n"
+  " /usr/share/common-licenses/LGPL-2.1.\n\n"
   "Files: *\nCopyright: ${copyright_holder}\nLicense: Expat\n${license_body}\n")
 
 # The changelog and the manual pages, compressed as Debian keeps them:
@@ -51,13 +56,36 @@ install(CODE "
 if(TALVIKC_DOS_EXE)
   install(FILES "${TALVIKC_DOS_EXE}" DESTINATION ${CMAKE_INSTALL_DATADIR}/talvikc)
 endif()
-install(FILES "${packaging}/talvikc.1.gz" "${packaging}/talvikc-inspect.1.gz"
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES "${packaging}/copyright" "${packaging}/changelog.gz" packaging/debian/README.Debian
-        DESTINATION ${docdir})
+install(FILES "${packaging}/copyright" "${packaging}/changelog.gz" DESTINATION ${docdir})
 install(DIRECTORY packaging/debian/examples/ DESTINATION ${docdir}/examples)
+
+# The manual pages and the README name where the files are: /usr for the
+# package, the prefix for any other install. They are written at install
+# time, when `cmake --install --prefix P` has said where that is.
+install(CODE "
+  set(datadir \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}\")
+  set(where \"\${CMAKE_INSTALL_PREFIX}\")  # file(INSTALL) adds DESTDIR itself
+  foreach(page talvikc talvikc-inspect)
+    file(READ \"${CMAKE_SOURCE_DIR}/man/\${page}.1\" text)
+    string(REPLACE \"/usr/share/\" \"\${datadir}/\" text \"\${text}\")
+    file(WRITE \"${packaging}/install/\${page}.1\" \"\${text}\")
+    execute_process(COMMAND gzip -9nf \"${packaging}/install/\${page}.1\")
+    file(INSTALL \"${packaging}/install/\${page}.1.gz\" DESTINATION \"\${where}/${CMAKE_INSTALL_MANDIR}/man1\")
+  endforeach()
+  if(NOT CMAKE_INSTALL_COMPONENT OR CMAKE_INSTALL_COMPONENT STREQUAL \"prefix\")
+    file(READ \"${CMAKE_SOURCE_DIR}/packaging/debian/README.Debian\" text)
+    string(REPLACE \"talvikc for Debian\\n==================\" \"talvikc\\n=======\" text \"\${text}\")
+    string(REPLACE \"The package installs:\" \"This installation holds:\" text \"\${text}\")
+    string(REPLACE \"Upgrading this package\" \"Installing a new version\" text \"\${text}\")
+    string(REPLACE \"/usr/\" \"\${CMAKE_INSTALL_PREFIX}/\" text \"\${text}\")
+    file(WRITE \"${packaging}/install/README\" \"\${text}\")
+    file(INSTALL \"${packaging}/install/README\" DESTINATION \"\${where}/${docdir}\")
+  endif()")
+
+# Only in the Debian package: its README.Debian and the lintian override.
+install(FILES packaging/debian/README.Debian DESTINATION ${docdir} COMPONENT debian EXCLUDE_FROM_ALL)
 install(FILES packaging/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-        RENAME talvikc)
+        RENAME talvikc COMPONENT debian EXCLUDE_FROM_ALL)
 
 set(CPACK_PACKAGE_NAME talvikc)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
@@ -70,6 +98,20 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the static talvikc needs nothing; talvikc-inspect does
+# One package of the common files and the Debian-only ones.
+set(CPACK_COMPONENTS_ALL Unspecified debian)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+# The static talvikc carries the C library's code: the package names the
+# glibc source it was built from (Built-Using, which CPack does not write:
+# a script adds it to the finished package) and its copyright file says
+# under which licence that code comes.
+execute_process(COMMAND dpkg-query -W "-f=\${source:Package} (= \${source:Version})" libc6-dev
+                OUTPUT_VARIABLE TALVIKC_BUILT_USING ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(TALVIKC_BUILT_USING)
+  configure_file(packaging/debian/add-built-using.cmake.in "${packaging}/add-built-using.cmake" @ONLY)
+  set(CPACK_POST_BUILD_SCRIPTS "${packaging}/add-built-using.cmake")
+endif()
 # Directories the package only passes through belong to other packages.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

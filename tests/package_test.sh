@@ -24,13 +24,15 @@ fi
 # the first match, and under pipefail the writer's SIGPIPE would fail the test.
 info=$(dpkg-deb --info "$deb")
 grep -q "Package: talvikc" <<<"$info"
+# The static talvikc carries glibc: the package names the source it came from.
+grep -qE "^ Built-Using: glibc \(= [^)]+\)$" <<<"$info" || { echo "no Built-Using: glibc (= ...) field" >&2; exit 1; }
 dpkg -x "$deb" "$scratch/root"
 root=$scratch/root/usr
 expected=$'Program  - TALVIKC.EXE\nVersion  - 1.3\nCompiled - 6/5/93'
 actual=$("$root/bin/talvikc" /VER)
 [ "$actual" = "$expected" ] || { echo "talvikc /VER printed: $actual" >&2; exit 1; }
 help=$("$root/bin/talvikc-inspect" --help)
-grep -q "^usage: talvikc-inspect" <<<"$help"
+grep -q "^Usage: talvikc-inspect" <<<"$help"
 for file in share/man/man1/talvikc.1.gz share/man/man1/talvikc-inspect.1.gz share/doc/talvikc/copyright \
   share/doc/talvikc/changelog.gz share/doc/talvikc/README.Debian share/doc/talvikc/examples/pcboard-batch-lines.bat \
   share/doc/talvikc/examples/host-call.sh share/doc/talvikc/examples/dosbox-autoexec.conf; do

@@ -55,8 +55,14 @@ bool write(const std::string& dir, const std::string& name, const Bytes& bytes)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
-        std::cerr << "usage: make-sample-bbs DIR [--stub-exe]\n";
+    if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::cout << "Usage: make-sample-bbs DIR [--stub-exe]\n"
+                     "Write a sample BBS directory for TALVIKC into DIR: USERS, PCBOARD.SYS,\n"
+                     "LASTCALL.FD and, with --stub-exe, a small stand-in TALVIKC.EXE.\n";
+        return 0;
+    }
+    if (argc < 2) {
+        std::cerr << "Usage: make-sample-bbs DIR [--stub-exe]\n";
         return 2;
     }
     const std::string dir = argv[1];

@@ -4,9 +4,13 @@ REM Change the two paths to those of your USERS file and FrontDoor's
 REM LASTCALL.FD. Both lines must run in the PCBoard directory, where
 REM TALVIKC.EXE lies.
 REM
+REM "< NUL" gives TALVIKC no keyboard: a failure report still shows but
+REM does not wait for a key, so an unattended board goes on and comes back
+REM up. Leave it out where someone at the console wants the report to wait.
+REM
 REM In $$LOGON.BAT, which PCBoard runs when a caller logs on:
-TALVIKC C:\PCB\MAIN\USERS C:\FD\LASTCALL.FD /IN
+TALVIKC C:\PCB\MAIN\USERS C:\FD\LASTCALL.FD /IN < NUL
 REM
 REM In the batch file that runs after each call, before PCBoard starts
 REM again for the next caller:
-TALVIKC C:\PCB\MAIN\USERS C:\FD\LASTCALL.FD
+TALVIKC C:\PCB\MAIN\USERS C:\FD\LASTCALL.FD < NUL

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "driver/driver.hpp"
+#include "driver/host_notice.hpp"
 #include "log/debug_log.hpp"
 #include "platform/platform.hpp"
 #include "platform/posix/posix_start.hpp"
@@ -14,14 +15,25 @@
 namespace {
 
 constexpr std::string_view kHostUsage[] = {
-    "usage: talvikc USERS-FILE LASTCALL-FILE [/IN] [/DEBUG]",
-    "       talvikc /VER",
-    "       talvikc --help | --version",
+    "Usage: talvikc USERS-FILE LASTCALL-FILE [/IN] [/DEBUG]",
+    "  or:  talvikc /VER [/DEBUG]",
+    "  or:  talvikc --help | --version",
+    "Carry the caller who has just left PCBoard into FrontDoor's LASTCALL.FD.",
+    "Run it in the PCBoard directory, which holds PCBOARD.SYS and TALVIKC.EXE.",
     "",
-    "Run in the PCBoard directory. With /IN (from PCBoard's $$LOGON.BAT) it saves",
-    "the caller that PCBOARD.SYS names inside TALVIKC.EXE; without /IN, after the",
-    "call, it carries that caller from USERS into FrontDoor's LASTCALL.FD.",
-    "/DEBUG writes a trace of the run to TALVIKC.LOG. See talvikc(1).",
+    "  /IN        the logon run (from PCBoard's $$LOGON.BAT): save the caller",
+    "             that PCBOARD.SYS names inside TALVIKC.EXE",
+    "             without /IN, the logoff run after the call: carry that caller",
+    "             from USERS-FILE into LASTCALL-FILE and clear the saved record",
+    "  /DEBUG     also write a time-stamped trace of the run to TALVIKC.LOG",
+    "  /VER       show the program, its version and the version's date",
+    "  --help     show this help and exit (the whole command line only)",
+    "  --version  show version information and exit (the whole command line only)",
+    "",
+    "Switches may stand anywhere after the two paths, in any letter case.",
+    "Exit status: 0 after every orderly end, 255 after a failure report.",
+    "See talvikc(1).",
+    "",
 };
 
 [[noreturn]] void answer(std::string_view option)
@@ -29,8 +41,10 @@ constexpr std::string_view kHostUsage[] = {
     if (option == "--version") {
         static constexpr auto kVersionLine = talvikc::join_texts("talvikc ", talvikc::kVersion);
         talvikc::platform::print_line(kVersionLine.text);
+        for (std::string_view line : talvikc::kVersionNotice) talvikc::platform::print_line({line});
     } else {
         for (std::string_view line : kHostUsage) talvikc::platform::print_line({line});
+        talvikc::platform::print_line({"Report bugs to: ", talvikc::kBugAddress});
     }
     talvikc::platform::end_program();
 }

@@ -40,20 +40,37 @@ std::vector<Scenario> driver_scenarios()
     // The DOS program takes them as any one-word command line.
     s.push_back({.name = "host_version_option",
                  .files = bbs_files(),
-                 .runs = {{"--version", "talvikc 1.3\n"}},
+                 .runs = {{"--version",
+                           "talvikc 1.3\n"
+                           "Copyright (C) 2026 The TALVIKC developers.\n"
+                           "License MIT: the LICENSE file that comes with the program.\n"
+                           "This is free software: you are free to change and redistribute it.\n"
+                           "There is NO WARRANTY, to the extent permitted by law.\n"}},
                  .log = log_absent(),
                  .builds = Builds::NativeOnly});
     s.push_back({.name = "host_help_option",
                  .files = bbs_files(),
                  .runs = {{"--help",
-                           "usage: talvikc USERS-FILE LASTCALL-FILE [/IN] [/DEBUG]\n"
-                           "       talvikc /VER\n"
-                           "       talvikc --help | --version\n"
+                           "Usage: talvikc USERS-FILE LASTCALL-FILE [/IN] [/DEBUG]\n"
+                           "  or:  talvikc /VER [/DEBUG]\n"
+                           "  or:  talvikc --help | --version\n"
+                           "Carry the caller who has just left PCBoard into FrontDoor's LASTCALL.FD.\n"
+                           "Run it in the PCBoard directory, which holds PCBOARD.SYS and TALVIKC.EXE.\n"
                            "\n"
-                           "Run in the PCBoard directory. With /IN (from PCBoard's $$LOGON.BAT) it saves\n"
-                           "the caller that PCBOARD.SYS names inside TALVIKC.EXE; without /IN, after the\n"
-                           "call, it carries that caller from USERS into FrontDoor's LASTCALL.FD.\n"
-                           "/DEBUG writes a trace of the run to TALVIKC.LOG. See talvikc(1).\n"}},
+                           "  /IN        the logon run (from PCBoard's $$LOGON.BAT): save the caller\n"
+                           "             that PCBOARD.SYS names inside TALVIKC.EXE\n"
+                           "             without /IN, the logoff run after the call: carry that caller\n"
+                           "             from USERS-FILE into LASTCALL-FILE and clear the saved record\n"
+                           "  /DEBUG     also write a time-stamped trace of the run to TALVIKC.LOG\n"
+                           "  /VER       show the program, its version and the version's date\n"
+                           "  --help     show this help and exit (the whole command line only)\n"
+                           "  --version  show version information and exit (the whole command line only)\n"
+                           "\n"
+                           "Switches may stand anywhere after the two paths, in any letter case.\n"
+                           "Exit status: 0 after every orderly end, 255 after a failure report.\n"
+                           "See talvikc(1).\n"
+                           "\n"
+                           "Report bugs to: maintainers@talvikc.invalid\n"}},
                  .log = log_absent(),
                  .builds = Builds::NativeOnly});
     s.push_back({.name = "dos_takes_help_as_one_word", .files = bbs_files(), .runs = {{"--help", kCommandLineError}},

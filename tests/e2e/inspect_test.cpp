@@ -218,7 +218,41 @@ const InspectCase kCases[] = {
      "LASTCALL.FD: No such file or directory"},
     {"end_of_options", {{"--json", "x"}}, {"--", "--json"}, 2, "", "--json: cannot tell what file this is"},
     {"unknown_option", {}, {"--color"}, 2, "", "--color: no such option"},
-    {"version", {}, {"--version"}, 0, "talvikc-inspect 1.3\n", ""},
+    {"version",
+     {},
+     {"--version"},
+     0,
+     "talvikc-inspect 1.3\n"
+     "Copyright (C) 2026 The TALVIKC developers.\n"
+     "License MIT: the LICENSE file that comes with the program.\n"
+     "This is free software: you are free to change and redistribute it.\n"
+     "There is NO WARRANTY, to the extent permitted by law.\n",
+     ""},
+    // users:N alone: record N of USERS here, found in any letter case.
+    {"users_prefix_with_a_record_number_alone",
+     {{"users", user_record({"A", "B"})}},
+     {"users:2"},
+     0,
+     "USERS: PCBoard USERS record 2, bytes 400 to 798 (beyond the end of the file: a logoff run transfers nobody)\n",
+     ""},
+    // A file named .EXE that is no MZ executable is not headed as one.
+    {"executable_without_the_mz_signature",
+     {{"TALVIKC.EXE", "\x7f" "ELF" + Bytes(28, '\0')}},
+     {"TALVIKC.EXE"},
+     2,
+     "TALVIKC.EXE: not an MZ executable (no \"MZ\" at its start), 32 bytes\n"
+     "  signature (0)           \"\\x7FE\"\n"
+     "  bytes in last page (2)  17996\n"
+     "  pages (4)               0\n",
+     "no MZ executable has a last page of more than 511 bytes"},
+    // JSON Lines: an object for every file, one that cannot be read too.
+    {"json_lines_with_a_missing_file",
+     {{"PCBOARD.SYS", node_file(3, 600)}},
+     {"--json", "node:NOPE.SYS", "PCBOARD.SYS"},
+     1,
+     "{\"file\":\"NOPE.SYS\",\"error\":\"No such file or directory\"}\n"
+     "{\"file\":\"PCBOARD.SYS\",\"kind\":\"node\",\"size\":145,\"user_record_number\":3,\"logon_minute\":600}\n",
+     "NOPE.SYS: No such file or directory"},
     {"missing_file", {}, {"LASTCALL.FD"}, 1, "", "LASTCALL.FD: No such file or directory"},
     {"unknown_kind", {{"NOTES.TXT", "x"}}, {"NOTES.TXT"}, 2, "", "cannot tell what file this is"},
 };
@@ -257,8 +291,11 @@ TEST(InspectHelp, ExplainsItselfAndExitsZero)
     ScratchDirectory dir("inspect-help");
     const ProcessResult result = run_native(dir.path(), {"--help"}, TALVIKC_INSPECT_PATH);
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.output.rfind("usage: talvikc-inspect [--json] [--] FILE...", 0), 0u);
+    EXPECT_EQ(result.output.rfind("Usage: talvikc-inspect [--json] [--] FILE...", 0), 0u);
     EXPECT_NE(result.output.find("Nothing is written."), std::string::npos);
+    EXPECT_NE(result.output.find("--json     JSON Lines"), std::string::npos);
+    const std::string last = "\nReport bugs to: maintainers@talvikc.invalid\n";
+    EXPECT_EQ(result.output.substr(result.output.size() - std::min(result.output.size(), last.size())), last);
 }
 
 }  // namespace

@@ -149,7 +149,12 @@ Report inspect_executable(const std::string& name)
     if (size < kExecutableHeaderSize)
         return failed(refuse(name, kBadInput, ""), kBadInput,
                       "too short for an MZ header " + reports(Failure::InputPastEndOfFile));
-    r = begin(name, "executable", "MZ executable, " + std::to_string(size) + " bytes", size);
+    // TALVIKC reads any header; only one that starts "MZ" is headed as one.
+    const bool mz = header[0] == 'M' && header[1] == 'Z';
+    r = begin(name, "executable",
+              std::string(mz ? "MZ executable, " : "not an MZ executable (no \"MZ\" at its start), ") +
+                  std::to_string(size) + " bytes",
+              size);
     const std::span<const std::uint8_t, kExecutableHeaderSize> fields(header);
     r.group.fields.push_back(text("signature", at_offset("signature", kSignatureOffset),
                                   std::string_view(reinterpret_cast<char*>(header), 2)));

@@ -4,6 +4,7 @@
 // are decoded by the program's own layout code, and names are found on the
 // host as talvikc finds them, by the same lookup code. It never writes a
 // file.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/host_notice.hpp"
 #include "inspect/inspect_files.hpp"
 #include "log/debug_log.hpp"
 #include "logoff/name_case.hpp"
@@ -20,10 +22,9 @@ namespace {
 using namespace talvikc::inspect;
 
 constexpr const char* kUsage =
-    "usage: talvikc-inspect [--json] [--] FILE...\n"
-    "       talvikc-inspect --help | --version\n"
-    "\n"
-    "Shows what the files of a TALVIKC installation hold. Each FILE is named\n"
+    "Usage: talvikc-inspect [--json] [--] FILE...\n"
+    "  or:  talvikc-inspect --help | --version\n"
+    "Show what the files of a TALVIKC installation hold. Each FILE is named\n"
     "by what it is; the file name tells (in any letter case), or a prefix does:\n"
     "\n"
     "  TALVIKC.EXE     or exe:PATH       the MZ header, where the hand-off\n"
@@ -31,18 +32,24 @@ constexpr const char* kUsage =
     "  PCBOARD.SYS     or node:PATH      the caller's record number and\n"
     "                                    logon minute\n"
     "  USERS:N         or users:PATH:N   record N of PCBoard's USERS file:\n"
-    "                                    name and city as stored and as the\n"
+    "                  or users:N        name and city as stored and as the\n"
     "                                    logoff run writes them, security\n"
     "                                    level, times on\n"
     "  LASTCALL.FD     or lastcall:PATH  the mailer's last inbound and last\n"
     "                                    outbound call, field by field\n"
     "\n"
-    "  --json    one JSON object per file instead of text\n"
-    "  --        every argument after it is a FILE\n"
+    "  --json     JSON Lines: one JSON object per FILE, each on a line of its\n"
+    "             own; a FILE that cannot be read or used gives an object\n"
+    "             with its \"file\" and an \"error\"\n"
+    "  --         every argument after it is a FILE\n"
+    "  --help     show this help and exit\n"
+    "  --version  show version information and exit\n"
     "\n"
     "Names are found as talvikc finds them: in any letter case, with \\ or /.\n"
-    "Nothing is written. Exit code 0, 1 when a file cannot be read or the\n"
-    "output cannot be written, 2 when a file or argument cannot be used.\n";
+    "Nothing is written. Exit status: 0, 1 when a file cannot be read or the\n"
+    "output cannot be written, 2 when a file or argument cannot be used (the\n"
+    "worst of them when there are several). See talvikc-inspect(1).\n"
+    "\n";
 
 int status = kOk;
 bool json_output = false;
@@ -91,6 +98,10 @@ Report inspect(const std::string& argument)
         else return refuse(argument, kBadInput, "cannot tell what file this is; name it as exe:, node:, users: or lastcall:");
     }
     if (kind == "users") {
+        // users:N alone is record N of USERS in the current directory.
+        if (colon == std::string::npos && !rest.empty() &&
+            std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return inspect_user_record("USERS", rest);
         if (colon == std::string::npos) return refuse(argument, kBadInput, "needs a record number, as in USERS:17");
         return inspect_user_record(rest.substr(0, colon), rest.substr(colon + 1));
     }
@@ -111,9 +122,13 @@ int main(int argc, char** argv)
             options = false;
         } else if (options && (argument == "--help" || argument == "-h")) {
             std::fputs(kUsage, stdout);
+            std::printf("Report bugs to: %.*s\n", static_cast<int>(talvikc::kBugAddress.size()),
+                        talvikc::kBugAddress.data());
             return std::fflush(stdout) == 0 ? kOk : kUnreadable;
         } else if (options && argument == "--version") {
             std::printf("talvikc-inspect %s\n", talvikc::kVersion);
+            for (std::string_view line : talvikc::kVersionNotice)
+                std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
             return std::fflush(stdout) == 0 ? kOk : kUnreadable;
         } else if (options && argument == "--json") {
             json_output = true;
