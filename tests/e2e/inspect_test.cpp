@@ -47,7 +47,7 @@ const InspectCase kCases[] = {
      "  bytes in last page (2)  480\n"
      "  pages (4)               105\n"
      "  load image              53728 bytes\n"
-     "  hand-off record at      54752 (file offsets 54751 to 54754)\n"
+     "  hand-off record at      54751 (file offsets 54751 to 54754, 1023 bytes behind the load image)\n"
      "  hand-off record\n"
      "    user record number  17 (a caller waits for the logoff run)\n"
      "    logon minute        1230 (20:30)\n",
@@ -61,7 +61,7 @@ const InspectCase kCases[] = {
      "  bytes in last page (2)  1\n"
      "  pages (4)               1\n"
      "  load image              1 bytes\n"
-     "  hand-off record at      1025 (file offsets 1024 to 1027)\n"
+     "  hand-off record at      1024 (file offsets 1024 to 1027, 1023 bytes behind the load image)\n"
      "  hand-off record         none stored yet (the file ends 1018 bytes before it)\n",
      ""},
     {"executable_with_an_unusable_header",
@@ -139,7 +139,7 @@ const InspectCase kCases[] = {
      {"--json", "TALVIKC.EXE", "LASTCALL.FD"},
      0,
      "{\"file\":\"TALVIKC.EXE\",\"kind\":\"executable\",\"size\":1127,\"signature\":\"MZ\",\"bytes_in_"
-     "last_page\":100,\"pages\":1,\"load_image_bytes\":100,\"handoff_position\":1124,\"handoff_record\""
+     "last_page\":100,\"pages\":1,\"load_image_bytes\":100,\"handoff_offset\":1123,\"handoff_record\""
      ":{\"user_record_number\":17,\"logon_minute\":1230}}\n"
      "{\"file\":\"LASTCALL.FD\",\"kind\":\"lastcall\",\"size\":168,\"records\":[{\"record\":1,\"call\""
      ":\"last inbound call\",\"system_name\":{\"text\":\"Sysop\",\"length\":5,\"stored\":\"SysopZahov}"
@@ -163,7 +163,7 @@ const InspectCase kCases[] = {
      "  bytes in last page (2)  100\n"
      "  pages (4)               1\n"
      "  load image              100 bytes\n"
-     "  hand-off record at      1124 (file offsets 1123 to 1126)\n"
+     "  hand-off record at      1123 (file offsets 1123 to 1126, 1023 bytes behind the load image)\n"
      "  hand-off record         none stored yet (the file ends 0 bytes before it)\n",
      ""},
     {"executable_ending_inside_the_record",
@@ -175,7 +175,7 @@ const InspectCase kCases[] = {
      "  bytes in last page (2)  100\n"
      "  pages (4)               1\n"
      "  load image              100 bytes\n"
-     "  hand-off record at      1124 (file offsets 1123 to 1126)\n"
+     "  hand-off record at      1123 (file offsets 1123 to 1126, 1023 bytes behind the load image)\n"
      "  hand-off record (the file ends inside it: the missing bytes read as zeros)\n"
      "    user record number  2 (a caller waits for the logoff run)\n"
      "    logon minute        0 (00:00)\n",

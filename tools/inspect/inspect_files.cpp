@@ -169,9 +169,11 @@ Report inspect_executable(const std::string& name)
     const std::int32_t position = handoff_position_for(fields);
     const std::uint64_t offset = static_cast<std::uint64_t>(position) - 1;
     r.group.fields.push_back(number("load_image_bytes", "load image", load_image_size(fields), "bytes"));
-    r.group.fields.push_back(number("handoff_position", "hand-off record at", position,
+    r.group.fields.push_back(number("handoff_offset", "hand-off record at", static_cast<long long>(offset),
                                     "(file offsets " + std::to_string(offset) + " to " +
-                                        std::to_string(offset + kHandoffRecordSize - 1) + ")"));
+                                        std::to_string(offset + kHandoffRecordSize - 1) + ", " +
+                                        std::to_string(offset - load_image_size(fields)) +
+                                        " bytes behind the load image)"));
     if (!executable_fits_record(position, static_cast<std::int32_t>(std::min<std::uint64_t>(size, INT32_MAX))))
         return failed(r, kBadInput,
                       std::to_string(size - offset - kHandoffRecordSize) + " bytes lie behind the hand-off record " +
