@@ -6,6 +6,7 @@
 //
 // PLAN: {
 //   "cputype":  the processor, DOSBox-X's [cpu] cputype (default "386"),
+//   "press_keys": false for a session in which nobody presses a key,
 //   "root":     directory whose files, with their subdirectories, make
 //               drive C: (8.3 names); afterwards they hold what the
 //               session left there,
@@ -110,6 +111,7 @@ async function main() {
     let lastOutput = Date.now();
     const presser = setInterval(() => {
       const last = plan.commands.length - 1;
+      if (plan.press_keys === false) return;
       if (!stdout.includes("#TALVIKC-BEGIN 0#") || stdout.includes(`#TALVIKC-END ${last} `)) return;
       if (Date.now() - lastOutput < 700) return;
       ci.sendKeyEvent(32, true);

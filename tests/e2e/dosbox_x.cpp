@@ -75,7 +75,8 @@ std::string run_dosbox_x(const DosXPlan& plan, const std::filesystem::path& resu
     for (int attempt = 1; attempt <= 2; ++attempt) {
         // The clock of each try: DOS starts with the host's local time.
         write_file(plan_file, "{\"root\":" + json_text(plan.root.string()) + ",\"cputype\":" +
-                                  json_text(plan.cputype) + ",\"date\":" +
+                                  json_text(plan.cputype) + ",\"press_keys\":" +
+                                  (plan.press_keys ? "true" : "false") + ",\"date\":" +
                                   json_text(local_time("%m/%d/%Y")) + ",\"time\":" + json_text(local_time("%H:%M:%S")) +
                                   ",\"setup\":" + json_list(plan.setup) + ",\"commands\":" + commands +
                                   ",\"teardown\":" + json_list(plan.teardown) + ",\"results\":" +

@@ -25,6 +25,10 @@ struct DosXPlan {
     // The emulated processor (DOSBox-X's cputype): the 80386 that the
     // program needs at least, so that a newer instruction fails a test.
     std::string cputype = "386";
+    // Whether the runner presses a key whenever the console stands still,
+    // as for a failure report that waits for one. Off, such a wait hangs
+    // the session.
+    bool press_keys = true;
 };
 
 struct DosXResult {
