@@ -10,7 +10,8 @@
 
 namespace talvikc {
 
-// The program's version and build date: the log's first line and the
+// The program's version and the version's date (fixed for each version,
+// not the day of a build): the log's first line and the
 // driver's version text and banner show them.
 inline constexpr char kVersion[] = "1.3";
 inline constexpr char kBuildDate[] = "6/5/93";
