@@ -18,13 +18,19 @@ char noted_path[PATH_MAX];
 std::size_t noted_length = 0;
 int noted_error = 0;
 
-// The descriptors the layer has open: a run opens a few files at a time.
-struct HandlePath {
-    int descriptor = -1;
-    int refused_access;
-    char path[PATH_MAX];
-};
-HandlePath handle_paths[16];
+// The descriptors the layer has open (a run opens a few files at a time),
+// kept apart from their paths so that a look-up touches one small array.
+constexpr int kSlots = 16;
+int descriptors[kSlots] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+int refused_access[kSlots];
+char paths[kSlots][PATH_MAX];
+
+int slot_of(int descriptor)
+{
+    for (int i = 0; i < kSlots; ++i)
+        if (descriptors[i] == descriptor) return i;
+    return -1;
+}
 
 }  // namespace
 
@@ -38,36 +44,34 @@ void fail_on(std::string_view path, int error, Failure failure)
 
 void fail_on(std::string_view path, int error) { fail_on(path, error, failure_from_errno(error)); }
 
-void remember_handle_path(int descriptor, const char* path, int refused_access)
+void remember_handle_path(int descriptor, const char* path, int refusal)
 {
-    for (HandlePath& h : handle_paths)
-        if (h.descriptor < 0) {
-            h.descriptor = descriptor;
-            h.refused_access = refused_access;
-            std::strncpy(h.path, path, sizeof h.path - 1);
-            h.path[sizeof h.path - 1] = '\0';
-            return;
-        }
+    const int i = slot_of(-1);
+    if (i < 0) return;
+    descriptors[i] = descriptor;
+    refused_access[i] = refusal;
+    // Only the name's bytes: strncpy would fill the whole buffer.
+    const std::size_t length = std::min(std::strlen(path), sizeof paths[i] - 1);
+    std::memcpy(paths[i], path, length);
+    paths[i][length] = '\0';
 }
 
 void forget_handle_path(int descriptor)
 {
-    for (HandlePath& h : handle_paths)
-        if (h.descriptor == descriptor) h.descriptor = -1;
+    const int i = slot_of(descriptor);
+    if (i >= 0) descriptors[i] = -1;
 }
 
 std::string_view handle_path(int descriptor)
 {
-    for (const HandlePath& h : handle_paths)
-        if (h.descriptor == descriptor) return h.path;
-    return {};
+    const int i = slot_of(descriptor);
+    return i >= 0 ? std::string_view(paths[i]) : std::string_view();
 }
 
 int handle_refusal(int descriptor)
 {
-    for (const HandlePath& h : handle_paths)
-        if (h.descriptor == descriptor) return h.refused_access;
-    return 0;
+    const int i = slot_of(descriptor);
+    return i >= 0 ? refused_access[i] : 0;
 }
 
 void write_failure_note()

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -114,7 +115,9 @@ bool refuse(Failure failure, const char* path = "", int error = 0)
     if (!refused) {
         refusal = failure;
         refusal_error = error;
-        std::strncpy(refusal_path, path, sizeof refusal_path - 1);
+        const std::size_t length = std::min(std::strlen(path), sizeof refusal_path - 1);
+        std::memcpy(refusal_path, path, length);
+        refusal_path[length] = '\0';
     }
     refused = true;
     return false;
