@@ -64,13 +64,16 @@ install(DIRECTORY packaging/debian/examples/ DESTINATION ${docdir}/examples)
 # time, when `cmake --install --prefix P` has said where that is.
 install(CODE "
   set(datadir \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}\")
-  set(where \"\${CMAKE_INSTALL_PREFIX}\")  # file(INSTALL) adds DESTDIR itself
+  # Written straight into the destination: two installs at once (a prefix
+  # and the package) must not share a file on the way.
+  set(where \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+  file(MAKE_DIRECTORY \"\${where}/${CMAKE_INSTALL_MANDIR}/man1\")
   foreach(page talvikc talvikc-inspect)
     file(READ \"${CMAKE_SOURCE_DIR}/man/\${page}.1\" text)
     string(REPLACE \"/usr/share/\" \"\${datadir}/\" text \"\${text}\")
-    file(WRITE \"${packaging}/install/\${page}.1\" \"\${text}\")
-    execute_process(COMMAND gzip -9nf \"${packaging}/install/\${page}.1\")
-    file(INSTALL \"${packaging}/install/\${page}.1.gz\" DESTINATION \"\${where}/${CMAKE_INSTALL_MANDIR}/man1\")
+    set(out \"\${where}/${CMAKE_INSTALL_MANDIR}/man1/\${page}.1\")
+    file(WRITE \"\${out}\" \"\${text}\")
+    execute_process(COMMAND gzip -9nf \"\${out}\" COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
   if(NOT CMAKE_INSTALL_COMPONENT OR CMAKE_INSTALL_COMPONENT STREQUAL \"prefix\")
     file(READ \"${CMAKE_SOURCE_DIR}/packaging/debian/README.Debian\" text)
@@ -78,8 +81,8 @@ install(CODE "
     string(REPLACE \"The package installs:\" \"This installation holds:\" text \"\${text}\")
     string(REPLACE \"Upgrading this package\" \"Installing a new version\" text \"\${text}\")
     string(REPLACE \"/usr/\" \"\${CMAKE_INSTALL_PREFIX}/\" text \"\${text}\")
-    file(WRITE \"${packaging}/install/README\" \"\${text}\")
-    file(INSTALL \"${packaging}/install/README\" DESTINATION \"\${where}/${docdir}\")
+    file(MAKE_DIRECTORY \"\${where}/${docdir}\")
+    file(WRITE \"\${where}/${docdir}/README\" \"\${text}\")
   endif()")
 
 # Only in the Debian package: its README.Debian and the lintian override.
