@@ -3,7 +3,6 @@
 // lands 1,023 bytes behind the program's last byte.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <sstream>
 
 #include "e2e/fixtures.hpp"
@@ -47,14 +46,10 @@ std::vector<Instruction> disassemble_start(const Bytes& exe, std::size_t length)
 {
     ScratchDirectory dir("disassembly");
     write_file(dir.path() / "image.bin", exe.substr(32, length));
-    const std::string command = "objdump -D -b binary -m i8086 '" + (dir.path() / "image.bin").string() + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string listing;
-    char chunk[4096];
-    for (std::size_t n; pipe && (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) listing.append(chunk, n);
-    if (pipe) pclose(pipe);
+    const ProcessResult objdump =
+        run_native(dir.path(), {"-c", "objdump -D -b binary -m i8086 image.bin"}, "/bin/sh");
     std::vector<Instruction> out;
-    std::istringstream lines(listing);
+    std::istringstream lines(objdump.output);
     for (std::string line; std::getline(lines, line);) {
         // "  2c:\t74 2d                \tje     0x5b"
         const std::size_t colon = line.find(":\t");

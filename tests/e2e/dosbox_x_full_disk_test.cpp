@@ -12,7 +12,6 @@
 // deleted, a clean logoff run finishes the transfer.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -30,14 +29,9 @@ using Files = std::map<std::string, Bytes>;
 // Runs a host command; gives its standard output, or fails the test.
 std::string host(const std::string& command)
 {
-    const std::string line = "PATH=\"$PATH:/usr/sbin:/sbin\" " + command;
-    FILE* pipe = popen(line.c_str(), "r");
-    std::string out;
-    char chunk[4096];
-    for (std::size_t n; pipe && (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
-    const int status = pipe ? pclose(pipe) : -1;
-    EXPECT_EQ(status, 0) << command << ":\n" << out;
-    return out;
+    const ProcessResult r = run_native(".", {"-c", "PATH=\"$PATH:/usr/sbin:/sbin\" " + command}, "/bin/sh", 120);
+    EXPECT_EQ(r.exit_code, 0) << command << ":\n" << r.output << r.errors;
+    return r.output;
 }
 
 std::size_t free_bytes(const std::filesystem::path& image)

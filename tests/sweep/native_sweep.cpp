@@ -453,8 +453,7 @@ std::string check(const Scenario& s, const Reference& ref, const RunResult& r, F
         if (r.errors.rfind("talvikc: ", 0) != 0 || r.errors.find('\n') != r.errors.size() - 1)
             return "standard error is not one line naming a file: " + r.errors;
         const std::string reason = std::string(": ") + std::strerror(fault->error) + "\n";
-        if (fault->effect == Effect::Fail && fault->error != 0 &&
-            r.errors.compare(r.errors.size() - std::min(r.errors.size(), reason.size()), reason.size(), reason) != 0)
+        if (fault->effect == Effect::Fail && fault->error != 0 && !r.errors.ends_with(reason))
             return "standard error does not give the OS error's words: " + r.errors;
     }
     // A file that another program holds ends the run at the open that met

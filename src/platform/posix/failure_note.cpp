@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/posix/host_names.hpp"
@@ -62,16 +63,19 @@ void forget_handle_path(int descriptor)
     if (i >= 0) descriptors[i] = -1;
 }
 
-std::string_view handle_path(int descriptor)
+void fail_on_handle(int descriptor, int error, Failure failure)
 {
     const int i = slot_of(descriptor);
-    return i >= 0 ? std::string_view(paths[i]) : std::string_view();
+    fail_on(i >= 0 ? std::string_view(paths[i]) : std::string_view(), error, failure);
 }
 
-int handle_refusal(int descriptor)
+void fail_on_handle(int descriptor, int error) { fail_on_handle(descriptor, error, failure_from_errno(error)); }
+
+void fail_without_access_on(int descriptor)
 {
     const int i = slot_of(descriptor);
-    return i >= 0 ? refused_access[i] : 0;
+    fail_on_handle(descriptor, i >= 0 && refused_access[i] != 0 ? refused_access[i] : EACCES,
+                   Failure::PathFileAccessError);
 }
 
 void write_failure_note()

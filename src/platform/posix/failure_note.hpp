@@ -24,8 +24,14 @@ namespace talvikc::platform::posix {
 // forget_handle_path when the descriptor is closed.
 void remember_handle_path(int descriptor, const char* path, int refused_access);
 void forget_handle_path(int descriptor);
-std::string_view handle_path(int descriptor);
-int handle_refusal(int descriptor);
+
+// fail_on for the file behind `descriptor`.
+[[noreturn]] void fail_on_handle(int descriptor, int error, Failure failure);
+[[noreturn]] void fail_on_handle(int descriptor, int error);
+
+// A read or write that the access granted at the open does not allow:
+// Path/File access error, with the refusal that left the file without it.
+[[noreturn]] void fail_without_access_on(int descriptor);
 
 // Writes the noted line, if any, to standard error.
 void write_failure_note();

@@ -168,18 +168,14 @@ Handle open_host_file(std::string_view name, FileKind kind, Access& granted)
     return descriptor;
 }
 
-void fail_without_access(Handle handle)
-{
-    const int refusal = posix::handle_refusal(handle);
-    posix::fail_on(posix::handle_path(handle), refusal != 0 ? refusal : EACCES, Failure::PathFileAccessError);
-}
+void fail_without_access(Handle handle) { posix::fail_without_access_on(handle); }
 
 std::uint32_t read_host_file(Handle handle, std::uint32_t offset, std::span<std::uint8_t> bytes)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = sys_pread(handle, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset) + done);
-        if (n < 0) posix::fail_on(posix::handle_path(handle), errno);
+        if (n < 0) posix::fail_on_handle(handle, errno);
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }
@@ -191,8 +187,8 @@ void write_host_file(Handle handle, std::uint32_t offset, std::span<const std::u
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = sys_pwrite(handle, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset) + done);
-        if (n < 0) posix::fail_on(posix::handle_path(handle), errno);
-        if (n == 0) posix::fail_on(posix::handle_path(handle), ENOSPC, Failure::DiskFull);
+        if (n < 0) posix::fail_on_handle(handle, errno);
+        if (n == 0) posix::fail_on_handle(handle, ENOSPC, Failure::DiskFull);
         done += static_cast<std::size_t>(n);
     }
 }
@@ -200,13 +196,13 @@ void write_host_file(Handle handle, std::uint32_t offset, std::span<const std::u
 std::uint32_t host_file_length(Handle handle)
 {
     struct stat info;
-    if (sys_fstat(handle, &info) != 0) posix::fail_on(posix::handle_path(handle), errno);
+    if (sys_fstat(handle, &info) != 0) posix::fail_on_handle(handle, errno);
     return info.st_size > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<std::uint32_t>(info.st_size);
 }
 
 void sync_host_file(Handle handle)
 {
-    if (sys_fdatasync(handle) != 0) posix::fail_on(posix::handle_path(handle), errno);
+    if (sys_fdatasync(handle) != 0) posix::fail_on_handle(handle, errno);
 }
 
 void close_host_file(Handle handle)
@@ -214,7 +210,7 @@ void close_host_file(Handle handle)
     // The descriptor is released whatever close says.
     const int result = sys_close(handle);
     const int error = errno;
-    if (result != 0) posix::fail_on(posix::handle_path(handle), error);  // before the path is forgotten
+    if (result != 0) posix::fail_on_handle(handle, error);  // before the path is forgotten
     posix::forget_handle_path(handle);
 }
 
