@@ -71,17 +71,24 @@ function(talvikc_dos_objects out_var)
 endfunction()
 
 # Links one DOS program, build/NAME, from the shared objects and the given
-# INT 21h gate's object.
+# INT 21h gate's object. The linker writes an ELF file first and objcopy
+# takes the image out of it: GNU ld collects no unused section when it
+# writes a flat binary itself, and link-time optimisation leaves behind the
+# bodies of functions whose every call it folded away (the notes, which DOS
+# does not take).
 function(talvikc_dos_program name gate_object)
   set(output "${CMAKE_BINARY_DIR}/${name}")
+  set(elf "${CMAKE_BINARY_DIR}/dos/${name}.elf")
   set(linker_script "${CMAKE_SOURCE_DIR}/src/platform/dos/link.ld")
   add_custom_command(
     OUTPUT "${output}"
-    COMMAND ${CMAKE_CXX_COMPILER} ${TALVIKC_DOS_FLAGS} -flto -nostdlib
-            -Wl,-m,elf_i386 -Wl,--gc-sections -T "${linker_script}"
-            -Wl,-Map,${CMAKE_BINARY_DIR}/dos/${name}.map -o "${output}"
+    COMMAND ${CMAKE_CXX_COMPILER} ${TALVIKC_DOS_FLAGS} -flto -nostdlib -static
+            -Wl,-m,elf_i386 -Wl,--gc-sections -Wl,--build-id=none -Wl,-z,noexecstack -Wl,--no-warn-rwx-segments
+            -T "${linker_script}" -Wl,-Map,${CMAKE_BINARY_DIR}/dos/${name}.map -o "${elf}"
             ${TALVIKC_DOS_PLAIN_OBJECTS} ${TALVIKC_DOS_LTO_OBJECTS} ${gate_object}
+    COMMAND ${CMAKE_OBJCOPY} -O binary "${elf}" "${output}"
     DEPENDS ${TALVIKC_DOS_PLAIN_OBJECTS} ${TALVIKC_DOS_LTO_OBJECTS} ${gate_object} "${linker_script}"
+    BYPRODUCTS "${elf}"
     COMMENT "DOS: linking ${name}"
     VERBATIM)
 endfunction()

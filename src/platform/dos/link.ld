@@ -1,7 +1,7 @@
 /* TALVIKC.EXE: an MZ header, then code and data linked at offset 0 of one
    segment, then BSS and the stack in memory that DOS adds behind the image
    (e_minalloc). The file ends with its load image: nothing follows it. */
-OUTPUT_FORMAT(binary)
+OUTPUT_FORMAT(elf32-i386)  /* objcopy -O binary then writes the file */
 OUTPUT_ARCH(i386)
 ENTRY(_start)
 
