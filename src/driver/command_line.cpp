@@ -32,6 +32,23 @@ bool contains_switch(std::string_view command_tail, std::string_view word,
     return false;
 }
 
+bool is_switch_word(std::string_view word, platform::SwitchSearch search)
+{
+    return contains_switch(word, "/IN", search) || contains_switch(word, "/DEBUG", search) ||
+           contains_switch(word, "/VER", search);
+}
+
+std::string_view next_ignored_word(std::string_view words, std::size_t& at, platform::SwitchSearch search)
+{
+    while (at < words.size()) {
+        const std::size_t start = at;
+        at = next_blank(words, at) + 1;
+        const std::string_view word(words.data() + start, at - 1 - start);
+        if (!word.empty() && !is_switch_word(word, search)) return word;
+    }
+    return {};
+}
+
 CommandLine parse_command_line(std::string_view command_tail, platform::SwitchSearch search)
 {
     CommandLine line;
@@ -52,6 +69,7 @@ CommandLine parse_command_line(std::string_view command_tail, platform::SwitchSe
     line.users_path = std::string_view(command_tail.data(), first_blank);
     line.lastcall_path = std::string_view(command_tail.data() + first_blank + 1,
                                           second_blank - first_blank - 1);
+    line.rest = std::string_view(command_tail.data() + second_blank, command_tail.size() - second_blank);
     line.mode = logon ? RunMode::LogonCapture : RunMode::LogoffTransfer;
     return line;
 }

@@ -16,12 +16,22 @@ struct CommandLine {
     RunMode mode = RunMode::UsageError;  // LogonCapture when /IN is given
     std::string_view users_path;     // empty unless a blank was found
     std::string_view lastcall_path;  // may be empty: two blanks in a row
+    std::string_view rest;           // the words after the two paths
 };
 
 // Whether `word` occurs in the tail as a switch: anywhere, or only where it
 // begins a word (at the start or right after a blank).
 bool contains_switch(std::string_view command_tail, std::string_view word,
                      platform::SwitchSearch search);
+
+// Whether a word after the two paths is one of the switches /IN, /DEBUG
+// and /VER as the host finds them; any other word does nothing.
+bool is_switch_word(std::string_view word, platform::SwitchSearch search);
+
+// The next word of `words` (separated by blanks) from byte `at` on that is
+// none of the switches, with `at` moved past it; an empty one when there
+// is no more.
+std::string_view next_ignored_word(std::string_view words, std::size_t& at, platform::SwitchSearch search);
 
 CommandLine parse_command_line(std::string_view command_tail, platform::SwitchSearch search);
 

@@ -9,6 +9,7 @@
 #include "logoff/logoff_transfer.hpp"
 #include "logon/logon_capture.hpp"
 #include "platform/platform.hpp"
+#include "text/decimal_text.hpp"
 
 namespace talvikc {
 namespace {
@@ -56,6 +57,7 @@ constexpr std::string_view kUsageBlock[] = {
 {
     platform::beep();
     log_line({log_texts::kDash, path, log_texts::kNotFound});
+    platform::note_not_found(path);
     print_line({label, path, ") doesn't exist!"});
     print_line();
     print_lines(kUsageBlock);
@@ -71,6 +73,8 @@ constexpr std::string_view kUsageBlock[] = {
     print_line(kUnableToLocate.text);
     print_line();
     print_line(kMustBeLocated.text);
+    platform::note({kExecutableName, ": not in the current directory; copy the installed template ",
+                    platform::executable_template(), " here"});
     end_run(log_texts::kExecutionEnded);
 }
 
@@ -87,13 +91,31 @@ constexpr std::string_view kUsageBlock[] = {
     end_run(log_texts::kExecutionEnded);
 }
 
+// Words after the two paths that are none of the switches do nothing: say
+// so, rather than drop a mistyped /IN without a word.
+void report_ignored_words(std::string_view words, platform::SwitchSearch search)
+{
+    std::size_t at = 0;
+    for (std::string_view word; !(word = next_ignored_word(words, at, search)).empty();) {
+        log_line({log_texts::kIgnoring, word, log_texts::kNotASwitch});
+        platform::note({platform::as_typed(word), ": ignored: neither a path nor a switch (/IN, /DEBUG, /VER)"});
+    }
+}
+
 // The logon run, once the hand-off record is located: the caller that the
-// node file names is saved for the logoff run.
-[[noreturn]] void run_logon_capture(const HandoffStore& store)
+// node file names is saved for the logoff run, in place of any caller
+// still waiting from a logon run that had no logoff run after it.
+[[noreturn]] void run_logon_capture(const HandoffStore& store, HandoffRecord saved)
 {
     const LogonCapture capture = capture_logon();
     if (capture.outcome == LogonOutcome::NodeFileMissing) show_node_file_missing();
-    if (capture.outcome == LogonOutcome::CallerFound) store_logon_caller(store, capture.caller);
+    if (capture.outcome == LogonOutcome::CallerFound) {
+        if (saved.user_record_number > 0) {
+            const DecimalText waiting = decimal_text(saved.user_record_number);
+            log_line({log_texts::kReplacingCaller.text, waiting.view()});
+        }
+        store_logon_caller(store, capture.caller);
+    }
     end_run(log_texts::kExecutionEnded);
 }
 
@@ -104,7 +126,10 @@ constexpr std::string_view kUsageBlock[] = {
 // update or a power cut leaves the caller waiting for the next logoff run.
 [[noreturn]] void run_logoff_transfer(const CommandLine& line, const HandoffStore& store, HandoffRecord saved)
 {
-    if (saved.user_record_number > 0) transfer_caller(line.users_path, line.lastcall_path, saved);
+    if (saved.user_record_number > 0)
+        transfer_caller(line.users_path, line.lastcall_path, saved);
+    else
+        log_line(log_texts::kNoCallerWaiting.text);
     clear_handoff_record(store);
     end_run(log_texts::kClosingLogAndExiting);
 }
@@ -127,6 +152,7 @@ void run_program()
 
     if (line.mode == RunMode::Version) show_version();
     if (line.mode == RunMode::UsageError) show_command_line_error();
+    report_ignored_words(line.rest, platform::switch_search());
 
     log_named_file(log_texts::kCheckingFor, line.users_path, log_texts::kUsersName);
     if (!platform::file_exists(line.users_path)) show_missing_file("Users file (", line.users_path);
@@ -142,7 +168,7 @@ void run_program()
     const HandoffStore store = locate_handoff_record();
     if (!store.found) show_executable_missing();
     const HandoffRecord saved = read_handoff_record(store);
-    if (line.mode == RunMode::LogonCapture) run_logon_capture(store);
+    if (line.mode == RunMode::LogonCapture) run_logon_capture(store, saved);
     run_logoff_transfer(line, store, saved);
 }
 

@@ -27,19 +27,28 @@ HandoffStore locate_handoff_record()
     log_line(log_texts::kGettingHeader.text);
     const int number = platform::free_file_number();
     platform::open_file(kExecutableName, number, platform::FileKind::TextInput);
+    const std::int32_t file_length = platform::file_length(number);
+    if (file_length < static_cast<std::int32_t>(kExecutableHeaderSize))
+        platform::fatal_error(platform::Failure::InputPastEndOfFile,
+                              {kExecutableName, ": shorter than an MZ header (6 bytes)"});
     std::array<std::uint8_t, kExecutableHeaderSize> header;
     platform::read_chars(number, header);
-    const std::int32_t file_length = platform::file_length(number);
     platform::close_file(number);
     log_line(log_texts::kExecutableClosed.text);
 
     log_line(log_texts::kCalculatingSize.text);
     const std::int32_t handoff_position = handoff_position_for(header);
+    if (handoff_position == 0)
+        platform::fatal_error(
+            platform::Failure::BadFileFormat,
+            {kExecutableName, ": no MZ executable has ",
+             std::string_view(kHeaderRefusalTexts[static_cast<int>(header_refusal(header))])});
     // Anything behind the image that the store did not put there (an
     // overlay, debug data, a Windows program's sections) would be
     // overwritten by the record: leave such a file alone.
-    if (handoff_position == 0 || !executable_fits_record(handoff_position, file_length))
-        platform::fatal_error(platform::Failure::BadFileFormat);
+    if (!executable_fits_record(handoff_position, file_length))
+        platform::fatal_error(platform::Failure::BadFileFormat,
+                              {kExecutableName, ": holds data behind its load image, where the hand-off record goes"});
     return {true, handoff_position};
 }
 

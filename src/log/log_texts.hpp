@@ -23,6 +23,10 @@ inline constexpr char kCheckingFor[] = " - Checking for ";
 inline constexpr char kNotFound[] = " not found";
 inline constexpr char kDeclaringVariables[] = " - Declaring TYPE'ed variables";
 inline constexpr char kDimensioningVariables[] = " - Dimensioning all variables";
+// A word after the two paths that is none of the switches: " - Ignoring "
+// the word, then kNotASwitch.
+inline constexpr char kIgnoring[] = " - Ignoring ";
+inline constexpr char kNotASwitch[] = ": neither a path nor a switch";
 
 // The hand-off store.
 inline constexpr auto kCheckingForExecutable = join_texts(" - Checking for ", kExecutableName);
@@ -33,6 +37,10 @@ inline constexpr auto kCalculatingSize = join_texts(" - Calculating ", kExecutab
 inline constexpr auto kGettingRecord = join_texts(" - Getting last caller info from ", kExecutableName);
 inline constexpr auto kUpdatingExecutable = join_texts(" - Updating ", kExecutableName);
 inline constexpr auto kWritingRecord = join_texts(" - Opening & writing info to ", kExecutableName);
+// A logoff run that finds nobody saved, and a logon run that saves its
+// caller over one still waiting (whose record number follows).
+inline constexpr auto kNoCallerWaiting = join_texts(" - No caller waiting in ", kExecutableName);
+inline constexpr auto kReplacingCaller = join_texts(" - Replacing the caller waiting in ", kExecutableName, ": record ");
 
 // The logon capture.
 inline constexpr auto kCheckingForNodeFile = join_texts(" - Checking for ", kNodeFileName);

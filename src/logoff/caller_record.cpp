@@ -16,9 +16,11 @@ FetchedCaller fetch_user_record(std::string_view users_path, std::int16_t user_r
     platform::open_file(users_path, number, platform::FileKind::RecordsRead, kUserRecordLength);
     std::array<std::uint8_t, kUserRecordReadSize> bytes;
     const std::uint32_t held = platform::read_record(number, user_record_number, bytes);
+    // The length only for the note on a record beyond the end.
+    const std::int32_t users_length = platform::kTakesNotes && held == 0 ? platform::file_length(number) : 0;
     platform::close_file(number);
     log_line(log_texts::kUsersFileRead);
-    return {held > 0, decode_user_record(bytes)};
+    return {held > 0, user_record_refusal(bytes, held), users_length, decode_user_record(bytes)};
 }
 
 void show_caller_summary(const UserRecord& record)

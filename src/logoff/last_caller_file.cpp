@@ -1,23 +1,63 @@
 // The update of LASTCALL.FD with the logoff run's caller.
 #include "logoff/last_caller_file.hpp"
 
+#include <array>
+#include <span>
+
 #include "log/debug_log.hpp"
 #include "logoff/clock_arithmetic.hpp"
 #include "platform/platform.hpp"
 
 namespace talvikc {
 
+namespace {
+
+// The first record is FrontDoor's own, and says whether the file is a
+// last-caller file at all: a file of something else named as LASTCALL.FD
+// (USERS, the node file, a program, a batch file) is left as it is.
+void check_first_record(std::span<const std::uint8_t, kLastCallerRecordSize> first, std::uint32_t held,
+                        std::string_view lastcall_path)
+{
+    const LastCallerRefusal refusal = first_record_refusal(first, held);
+    if (refusal != LastCallerRefusal::None)
+        platform::fatal_error(platform::Failure::BadFileFormat,
+                              {platform::as_typed(lastcall_path), ": not a FrontDoor last-caller file: ",
+                               std::string_view(kLastCallerRefusalTexts[static_cast<int>(refusal)])});
+}
+
+// After the commit, the record is read back: a host that reports a write
+// done that never reached the file (DOSBox over a full host disk) shows
+// here, and the caller stays waiting.
+void confirm_on_disk(int number, std::string_view lastcall_path, const LastCallerBytes& written)
+{
+    LastCallerBytes found;
+    const std::uint32_t held = platform::read_record(number, kSecondRecordPosition, found);
+    bool same = held == found.size();
+    for (std::size_t i = 0; same && i < found.size(); ++i) same = found[i] == written[i];
+    if (same) return;
+    // A file that did not grow to hold the record had no room for it.
+    const bool lost = held < found.size();
+    platform::fatal_error(lost ? platform::Failure::DiskFull : platform::Failure::PathFileAccessError,
+                          {platform::as_typed(lastcall_path),
+                           lost ? std::string_view(": the caller's record did not reach the disk")
+                                : std::string_view(": the caller's record reads back otherwise than written")});
+}
+
+}  // namespace
+
 void update_last_caller_file(std::string_view lastcall_path, LastCallerRecord entry, std::int16_t logon_minute)
 {
     log_named_file(log_texts::kOpening, lastcall_path, log_texts::kLastCallName);
     const int number = platform::free_file_number();
     platform::open_file(lastcall_path, number, platform::FileKind::Binary);
-    // Only the second record is read and written back: the first is the
-    // mailer's own, which it may update meanwhile. Where the file is
+    // Both records in one read. Only the second is written back: the first
+    // is the mailer's own, which it may update meanwhile. Where the file is
     // shorter, it grows to hold the second record, with zeros before it.
-    LastCallerBytes second;
-    platform::read_record(number, kSecondRecordPosition, second);
-    entry.point = decode_last_caller_record(second).point;  // FrontDoor's, kept
+    std::array<std::uint8_t, 2 * kLastCallerRecordSize> records;
+    const std::uint32_t held = platform::read_record(number, 1, records);
+    const std::span<const std::uint8_t, 2 * kLastCallerRecordSize> both(records);
+    check_first_record(both.first<kLastCallerRecordSize>(), held, lastcall_path);
+    entry.point = decode_last_caller_record(both.last<kLastCallerRecordSize>()).point;  // FrontDoor's, kept
 
     log_line(log_texts::kAssigningVariables);
     const platform::ClockReading logoff = platform::read_clock();
@@ -31,11 +71,13 @@ void update_last_caller_file(std::string_view lastcall_path, LastCallerRecord en
     entry.time = system_time;
 
     log_named_file(log_texts::kWritingInfoTo, lastcall_path, log_texts::kLastCallName);
-    platform::write_record(number, kSecondRecordPosition, encode_last_caller_record(entry));
+    const LastCallerBytes written = encode_last_caller_record(entry);
+    platform::write_record(number, kSecondRecordPosition, written);
     // On the disk before the driver clears the hand-off record: whatever
     // stops the machine from here on, the caller is in LASTCALL.FD or still
     // waiting in TALVIKC.EXE.
     platform::commit_file(number);
+    confirm_on_disk(number, lastcall_path, written);
     platform::close_file(number);
     log_named_file(log_texts::kDash, lastcall_path, log_texts::kLastCallName, log_texts::kClosed);
 }

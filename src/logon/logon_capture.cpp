@@ -8,7 +8,7 @@
 
 namespace talvikc {
 
-NodeInfo read_node_info()
+NodeFile read_node_info()
 {
     const int number = platform::free_file_number();
     // PCBoard may hold the node file open meanwhile, hence deny-none. Read
@@ -18,9 +18,9 @@ NodeInfo read_node_info()
     platform::open_file(kNodeFileName, number, platform::FileKind::RecordsReadWrite,
                         static_cast<std::int32_t>(kNodeInfoSize));
     std::array<std::uint8_t, kNodeInfoSize> bytes;
-    platform::read_record(number, 1, bytes);
+    const std::uint32_t held = platform::read_record(number, 1, bytes);
     platform::close_file(number);
-    return decode_node_info(bytes);
+    return {decode_node_info(bytes), held};
 }
 
 LogonCapture capture_logon()
@@ -28,10 +28,10 @@ LogonCapture capture_logon()
     log_line(log_texts::kCheckingForNodeFile.text);
     if (!platform::file_exists(kNodeFileName)) return {};
     log_line(log_texts::kGettingNodeFile.text);
-    const NodeInfo node = read_node_info();
+    const NodeFile node = read_node_info();
     log_line(log_texts::kNodeFileRead.text);
-    if (!names_caller(node)) return {LogonOutcome::NobodyLoggedOn, {}};
-    return {LogonOutcome::CallerFound, {node.user_record_number, node.logon_minute}};
+    if (!names_caller(node.info, node.held)) return {LogonOutcome::NobodyLoggedOn, {}};
+    return {LogonOutcome::CallerFound, {node.info.user_record_number, node.info.logon_minute}};
 }
 
 }  // namespace talvikc

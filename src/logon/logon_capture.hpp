@@ -22,9 +22,15 @@ struct LogonCapture {
     HandoffRecord caller;
 };
 
-// Reads the first 145 bytes of PCBOARD.SYS in the current directory; what
-// a shorter file lacks reads as zeros.
-NodeInfo read_node_info();
+// The node file's fields, and how many of its first 145 bytes the file
+// held (what a shorter file lacks reads as zeros).
+struct NodeFile {
+    NodeInfo info;
+    std::uint32_t held = 0;
+};
+
+// Reads the first 145 bytes of PCBOARD.SYS in the current directory.
+NodeFile read_node_info();
 
 // The logon run's look at the node file: whether it is there, and whom it
 // names.

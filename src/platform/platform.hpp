@@ -71,6 +71,13 @@ std::string_view command_tail();
 enum class SwitchSearch : std::uint8_t { Anywhere, WordStart };
 SwitchSearch switch_search();
 
+// The same bytes of the command line as the user typed them, before the
+// letters were upper-cased, for a note that names a path as it is spelled
+// on the disk: `part` is a piece of command_tail() (a path split off it);
+// anything else comes back as it is. Notes alone need it: where the host
+// takes none (see kTakesNotes) `part` comes back as it is.
+std::string_view typed_part(std::string_view part);
+
 // ---------------------------------------------------------------------------
 // Files
 
@@ -193,6 +200,43 @@ void print_line();                  // an empty line
 void print_number_line(std::int32_t value);
 
 // ---------------------------------------------------------------------------
+// Notes beside the console
+
+// Whether the host has a channel for notes beside the console; each OS
+// layer says. Where it has none, a note is not even formed, so that the
+// texts of notes cost the DOS program nothing.
+extern const bool kTakesNotes;
+
+// One line for the sysop on the host's own channel for diagnostics, beside
+// the console: which file or word lies behind what the run did, where the
+// console's fixed texts do not say. On a Unix host it goes to standard
+// error; on DOS, whose console is the only channel and whose texts stay
+// exactly as they are, nowhere.
+void take_note(TextPieces text);
+
+[[gnu::always_inline]] inline std::string_view as_typed(std::string_view part)
+{
+    return kTakesNotes ? typed_part(part) : part;
+}
+
+[[gnu::always_inline]] inline void note(TextPieces text)
+{
+    if (kTakesNotes) take_note(text);
+}
+
+// A note that file_exists found no file for `name`: the name as typed and
+// the host's reason (no such file, a directory in its place, ...).
+void take_not_found_note(std::string_view name);
+[[gnu::always_inline]] inline void note_not_found(std::string_view name)
+{
+    if (kTakesNotes) take_not_found_note(name);
+}
+
+// Where the host keeps the installed template of TALVIKC.EXE, to be copied
+// into a node directory that lacks one; empty where it keeps none.
+std::string_view executable_template();
+
+// ---------------------------------------------------------------------------
 // Ending the program
 
 // Closes every file (writing what is pending) and ends with exit code 0.
@@ -206,5 +250,15 @@ void print_number_line(std::int32_t value);
 // discards typed-ahead keys, waits for one key (no echo) and prints a line
 // end. Ends with exit code 255. Nothing of it goes to any file.
 [[noreturn]] void fatal_error(Failure failure);
+
+// The same, for a failure that the program found itself (a file that is not
+// what it is named): `why` follows the report as a note, naming the file and
+// the reason.
+[[noreturn]] void fatal_error_noted(Failure failure, TextPieces why);
+[[noreturn, gnu::always_inline]] inline void fatal_error(Failure failure, TextPieces why)
+{
+    if (kTakesNotes) fatal_error_noted(failure, why);
+    fatal_error(failure);
+}
 
 }  // namespace talvikc::platform

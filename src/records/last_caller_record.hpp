@@ -38,6 +38,27 @@ struct LastCallerRecord {
     std::int32_t time = 0;
 };
 
+// Why a file is no last-caller file of FrontDoor's. Its first record is
+// the mailer's own, which the logoff run leaves as it found it, so it must
+// look like one: its texts are counted strings, whose length bytes never
+// exceed their fields' widths. A file that ends before a length byte says
+// nothing against it (an empty file is where every last-caller file
+// starts); the second record is the run's to replace, whatever it holds.
+enum class LastCallerRefusal : std::uint8_t { None, SystemNameTooLong, LocationTooLong };
+inline constexpr const char* kLastCallerRefusalTexts[] = {
+    "", "its first record's name length is more than 30", "its first record's location length is more than 40"};
+
+// The first record's bytes, of which the file held the first `held`.
+constexpr LastCallerRefusal first_record_refusal(std::span<const std::uint8_t, kLastCallerRecordSize> first,
+                                                 std::uint32_t held)
+{
+    if (held > kSystemNameLengthOffset && first[kSystemNameLengthOffset] > kSystemNameWidth)
+        return LastCallerRefusal::SystemNameTooLong;
+    if (held > kLocationLengthOffset && first[kLocationLengthOffset] > kLocationWidth)
+        return LastCallerRefusal::LocationTooLong;
+    return LastCallerRefusal::None;
+}
+
 constexpr LastCallerRecord decode_last_caller_record(std::span<const std::uint8_t, kLastCallerRecordSize> in)
 {
     LastCallerRecord out;

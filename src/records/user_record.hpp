@@ -27,6 +27,25 @@ struct UserRecord {
     std::int16_t times_on = 0;
 };
 
+// Why a record that USERS holds, wholly or in part, is no caller's.
+// PCBoard pads names and cities with blanks, never with NULs: a NUL among
+// them means a file of records of another size, another file named as
+// USERS, or a damaged one, and a file that ends inside them would put
+// NULs into FrontDoor's file. Every other byte is an ordinary character.
+enum class UserRecordRefusal : std::uint8_t { None, NulInName, NulInCity, EndsInsideNameOrCity };
+inline constexpr const char* kUserRecordRefusalTexts[] = {
+    "", "a NUL among its name's bytes", "a NUL among its city's bytes", "the file ends inside its name and city"};
+
+// The record's bytes as read, of which the file held the first `held`.
+constexpr UserRecordRefusal user_record_refusal(std::span<const std::uint8_t, kUserRecordReadSize> bytes,
+                                                std::uint32_t held)
+{
+    constexpr std::size_t kTextsEnd = kUserCityOffset + kUserCityWidth;
+    for (std::size_t i = 0; i < kTextsEnd && i < held; ++i)
+        if (bytes[i] == 0) return i < kUserCityOffset ? UserRecordRefusal::NulInName : UserRecordRefusal::NulInCity;
+    return held < kTextsEnd ? UserRecordRefusal::EndsInsideNameOrCity : UserRecordRefusal::None;
+}
+
 constexpr UserRecord decode_user_record(std::span<const std::uint8_t, kUserRecordReadSize> bytes)
 {
     UserRecord record;

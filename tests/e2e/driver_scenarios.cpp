@@ -10,6 +10,10 @@ const std::string kBegan = " - Began execution with command line -> ";
 const std::string kEnded = " - Execution ended";
 const std::string kVersionText = "Program  - TALVIKC.EXE\nVersion  - 1.3\nCompiled - 6/5/93\n";
 
+// The note on a Unix host's standard error for a file that is not there,
+// the path as typed.
+std::string missing_note(const std::string& typed) { return "talvikc: " + typed + ": No such file or directory\n"; }
+
 // USERS and LASTCALL.FD present, and an executable to find.
 std::vector<FileSpec> bbs_files()
 {
@@ -77,7 +81,7 @@ std::vector<Scenario> driver_scenarios()
                  .builds = Builds::DosOnly});
     s.push_back({.name = "help_with_more_words_is_the_programs_own",
                  .files = bbs_files(),
-                 .runs = {{"--help --version", missing_file("Users file", "--HELP")}}});
+                 .runs = {{"--help --version", missing_file("Users file", "--HELP"), 0, missing_note("--help")}}});
     s.push_back({.name = "empty_tail_is_a_command_line_error",
                  .files = bbs_files(),
                  .runs = {{"", kCommandLineError}},
@@ -90,27 +94,30 @@ std::vector<Scenario> driver_scenarios()
                  .runs = {{"USERS", kCommandLineError}}});
     s.push_back({.name = "missing_users_file",
                  .files = {{"LASTCALL.FD", lastcall_file()}},
-                 .runs = {{"NOUSERS LASTCALL.FD /DEBUG", missing_file("Users file", "NOUSERS")}},
+                 .runs = {{"NOUSERS LASTCALL.FD /DEBUG", missing_file("Users file", "NOUSERS"), 0, missing_note("NOUSERS")}},
                  .log = log_lines({kBegan + "NOUSERS LASTCALL.FD /DEBUG",
                                    " - Checking for NOUSERSUSERS", " - NOUSERS not found", kEnded})});
     s.push_back({.name = "missing_users_file_is_named_when_both_are_missing",
-                 .runs = {{"NOUSERS NOFD", missing_file("Users file", "NOUSERS")}}});
+                 .runs = {{"NOUSERS NOFD", missing_file("Users file", "NOUSERS"), 0, missing_note("NOUSERS")}}});
     s.push_back({.name = "missing_lastcall_file",
                  .files = {{"USERS", user_record({"A", "B"})}},
-                 .runs = {{"users nofd.fd /debug", missing_file("FrontDoor file", "NOFD.FD")}},
+                 .runs = {{"users nofd.fd /debug", missing_file("FrontDoor file", "NOFD.FD"), 0, missing_note("nofd.fd")}},
                  .log = log_lines({kBegan + "USERS NOFD.FD /DEBUG", " - Checking for USERSUSERS",
                                    " - Checking for NOFD.FD", " - NOFD.FD not found", kEnded})});
     s.push_back({.name = "switch_in_place_of_the_second_path",
                  .files = bbs_files(),
-                 .runs = {{"USERS /IN", missing_file("FrontDoor file", "/IN")}}});
+                 .runs = {{"USERS /IN", missing_file("FrontDoor file", "/IN"), 0, missing_note("/IN")}}});
     s.push_back({.name = "switch_in_place_of_the_first_path",
                  .files = bbs_files(),
-                 .runs = {{"/DEBUG USERS LASTCALL.FD", missing_file("Users file", "/DEBUG")}},
+                 .runs = {{"/DEBUG USERS LASTCALL.FD", missing_file("Users file", "/DEBUG"), 0,
+                           "talvikc: LASTCALL.FD: ignored: neither a path nor a switch (/IN, /DEBUG, /VER)\n" +
+                               missing_note("/DEBUG")}},
                  .log = log_lines({kBegan + "/DEBUG USERS LASTCALL.FD",
+                                   " - Ignoring LASTCALL.FD: neither a path nor a switch",
                                    " - Checking for /DEBUGUSERS", " - /DEBUG not found", kEnded})});
     s.push_back({.name = "run_without_debug_leaves_an_old_log_alone",
                  .files = {{"USERS", user_record({"A", "B"})}, {"TALVIKC.LOG", "old log\r\n"}},
-                 .runs = {{"USERS NOFD", missing_file("FrontDoor file", "NOFD")}},
+                 .runs = {{"USERS NOFD", missing_file("FrontDoor file", "NOFD"), 0, missing_note("NOFD")}},
                  .expect_files = {{"TALVIKC.LOG", "old log\r\n"}}});
     s.push_back({.name = "debug_replaces_an_old_log",
                  .files = {{"TALVIKC.LOG", Bytes(5000, 'x')}},
@@ -122,13 +129,16 @@ std::vector<Scenario> driver_scenarios()
                  .files = {{"USERS", user_record({"A", "B"})}},
                  .runs = {{"USERS NO_SUCH_DIRECTORY_WITH_A_LONG_NAME\\AND_ANOTHER_ONE\\LASTCALL.FD",
                            missing_file("FrontDoor file",
-                                        "NO_SUCH_DIRECTORY_WITH_A_LONG_NAME\\AND_ANOTHER_ONE\\LASTCALL.FD")}}});
+                                        "NO_SUCH_DIRECTORY_WITH_A_LONG_NAME\\AND_ANOTHER_ONE\\LASTCALL.FD"),
+                           0, missing_note("NO_SUCH_DIRECTORY_WITH_A_LONG_NAME\\AND_ANOTHER_ONE\\LASTCALL.FD")}}});
 
     // A drive that does not exist (DOSBox mounts C: alone; the host refuses
     // every drive letter): the report comes from the existence test.
     s.push_back({.name = "drive_that_does_not_exist",
                  .files = bbs_files(),
-                 .runs = {{"X:\\PCB\\USERS LASTCALL.FD", fatal("Device unavailable"), 255}},
+                 .runs = {{"X:\\PCB\\USERS LASTCALL.FD", fatal("Device unavailable"), 255,
+                           "talvikc: X:\\PCB\\USERS: a drive letter names no drive on this host: give the path as "
+                           "the host names it\n"}},
                  .log = log_absent()});
 
     // A switch glued to other text: found by the plain search of DOS, where
@@ -142,7 +152,9 @@ std::vector<Scenario> driver_scenarios()
                  .builds = Builds::DosOnly});
     s.push_back({.name = "glued_switch_is_a_word_on_a_host",
                  .files = with_node,
-                 .runs = {{"USERS LASTCALL.FD X/IN", kBanner}},  // a logoff run: nobody saved
+                 // A logoff run: nobody saved. The word does nothing, and says so.
+                 .runs = {{"USERS LASTCALL.FD X/IN", kBanner, 0,
+                           "talvikc: X/IN: ignored: neither a path nor a switch (/IN, /DEBUG, /VER)\n"}},
                  .expect_files = {{"TALVIKC.EXE", standard_exe() + Bytes(1027, '\0')},
                                   {"LASTCALL.FD", lastcall_file()}},
                  .builds = Builds::NativeOnly});
@@ -150,7 +162,7 @@ std::vector<Scenario> driver_scenarios()
     // redirection, so this is the host's to show).
     s.push_back({.name = "trailing_blanks_stay_in_the_tail",
                  .files = {{"USERS", user_record({"A", "B"})}},
-                 .runs = {{"USERS NOFD /DEBUG  ", missing_file("FrontDoor file", "NOFD")}},
+                 .runs = {{"USERS NOFD /DEBUG  ", missing_file("FrontDoor file", "NOFD"), 0, missing_note("NOFD")}},
                  .log = log_lines({kBegan + "USERS NOFD /DEBUG  ", " - Checking for USERSUSERS",
                                    " - Checking for NOFD", " - NOFD not found", kEnded}),
                  .builds = Builds::NativeOnly});

@@ -177,7 +177,8 @@ std::vector<Scenario> fault_scenarios()
                        "talvikc: TALVIKC.EXE: Permission denied\n"}},
              .log = log_lines(log_to_banner(tail) + kLogHandoffRead +
                               Lines{" - Checking for PCBOARD.SYS", " - Getting PCBOARD.SYS info",
-                                    " - Info retrieved from PCBOARD.SYS", " - Updating TALVIKC.EXE"}),
+                                    " - Info retrieved from PCBOARD.SYS",
+                                    " - Replacing the caller waiting in TALVIKC.EXE: record 4", " - Updating TALVIKC.EXE"}),
              .expect_files = {{"TALVIKC.EXE", held}}}));
     }
     s.push_back(fault({.name = "read_only_node_file",
@@ -210,14 +211,17 @@ std::vector<Scenario> fault_scenarios()
         const char* name;
         const char* tail;
         const char* shown;
+        const char* why;  // the host's reason, in the note
     };
-    for (const Missing& m : {Missing{"missing_directory", "NODIR\\USERS LASTCALL.FD", "NODIR\\USERS"},
-                             Missing{"path_through_a_file", "USERS/USERS LASTCALL.FD", "USERS/USERS"},
-                             Missing{"directory_for_a_file", "SUBDIR LASTCALL.FD", "SUBDIR"},
-                             Missing{"hidden_file", ".USERS LASTCALL.FD", ".USERS"}}) {
+    for (const Missing& m :
+         {Missing{"missing_directory", "NODIR\\USERS LASTCALL.FD", "NODIR\\USERS", "No such file or directory"},
+          Missing{"path_through_a_file", "USERS/USERS LASTCALL.FD", "USERS/USERS", "No such file or directory"},
+          Missing{"directory_for_a_file", "SUBDIR LASTCALL.FD", "SUBDIR", "Is a directory"},
+          Missing{"hidden_file", ".USERS LASTCALL.FD", ".USERS", "a hidden file (its name begins with a dot)"}}) {
         s.push_back(fault({.name = m.name,
                            .files = caller_files() + std::vector<FileSpec>{{".users", user_record(kJohn)}},
-                           .runs = {{m.tail, missing_file("Users file", m.shown)}},
+                           .runs = {{m.tail, missing_file("Users file", m.shown), 0,
+                                     "talvikc: " + std::string(m.shown) + ": " + m.why + "\n"}},
                            .prepare = [](const std::filesystem::path& dir) {
                                std::filesystem::create_directory(dir / "SUBDIR");
                            }}));
@@ -247,7 +251,12 @@ std::vector<Scenario> fault_scenarios()
     for (const auto& [name, tail] : {std::pair{"drive_letter", "C:\\PCB\\USERS LASTCALL.FD"},
                                      std::pair{"drive_letter_a", "a:USERS LASTCALL.FD"},
                                      std::pair{"drive_letter_z", "z:\\USERS LASTCALL.FD"}})
-        s.push_back(fault({.name = name, .files = caller_files(), .runs = {{tail, fatal("Device unavailable"), 255}}}));
+        s.push_back(fault({.name = name,
+                           .files = caller_files(),
+                           .runs = {{tail, fatal("Device unavailable"), 255,
+                                     "talvikc: " + std::string(tail).substr(0, std::string(tail).find(' ')) +
+                                         ": a drive letter names no drive on this host: give the path as the host "
+                                         "names it\n"}}}));
     s.push_back(fault({.name = "backslashes_and_letter_case",
                        .files = {{"pcb/Main/users", user_record(kJohn)},
                                  {"fd/LastCall.Fd", lastcall_file()},
@@ -281,10 +290,12 @@ std::vector<Scenario> fault_scenarios()
                                  kBanner + padded("\xC4rger \xE4", 25) + "\n" + padded("Malm\xD6", 24) +
                                      "\n 1 \n 2 \n"}}}));
     s.push_back(fault({.name = "bytes_above_127_in_the_missing_file_text",
-                       .runs = {{"\xFF\xFE NOFD", missing_file("Users file", "\xFF\xFE")}}}));
+                       .runs = {{"\xFF\xFE NOFD", missing_file("Users file", "\xFF\xFE"), 0,
+                                 "talvikc: \xFF\xFE: No such file or directory\n"}}}));
     s.push_back(fault({.name = "tab_inside_a_path",
                        .files = caller_files(),
-                       .runs = {{"USERS\tX LASTCALL.FD", missing_file("Users file", "USERS\tX")}}}));
+                       .runs = {{"USERS\tX LASTCALL.FD", missing_file("Users file", "USERS\tX"), 0,
+                                 "talvikc: USERS\tX: No such file or directory\n"}}}));
     s.push_back(fault({.name = "carriage_return_ends_the_tail",
                        .files = caller_files() + std::vector<FileSpec>{{"PCBOARD.SYS", node_file(3, 100)}},
                        .runs = {{"USERS LASTCALL.FD\r/IN", kJohnShown}},  // a logoff run

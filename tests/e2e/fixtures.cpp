@@ -88,7 +88,15 @@ Bytes user_record(const UserSpec& user)
     return out;
 }
 
-Bytes lastcall_file(std::size_t size) { return pattern(size, 47); }
+Bytes lastcall_file(std::size_t size)
+{
+    // The first record's counted texts have lengths that fit their fields,
+    // as FrontDoor writes them (the pattern gives the location's length
+    // 14); every other byte is pattern.
+    Bytes out = pattern(size, 47);
+    if (!out.empty()) out[0] = 12;
+    return out;
+}
 
 Bytes handoff_bytes(std::int16_t user_record_number, std::int16_t logon_minute)
 {

@@ -53,7 +53,8 @@ struct UserSpec {
 };
 Bytes user_record(const UserSpec& user);
 
-// A LASTCALL.FD of `size` bytes of pattern.
+// A LASTCALL.FD of `size` bytes of pattern, but for the length bytes of the
+// first record's two texts (at 0 and 31), which fit their fields.
 Bytes lastcall_file(std::size_t size = 168);
 
 // A hand-off record's four bytes.

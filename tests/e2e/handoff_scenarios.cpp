@@ -60,9 +60,14 @@ std::vector<Scenario> handoff_scenarios()
                                   Lines{" - Updating TALVIKC.EXE", kLogEnded}),
                  .expect_files = {{"TALVIKC.EXE", exe_holding(17, 1230)}}});
 
+    // A caller still waiting is replaced, and the log says whom: record 9
+    // at the first run, the same caller 12 at the second.
     s.push_back({.name = "logon_replaces_an_earlier_caller_and_keeps_the_length",
                  .files = logon_files(exe_holding(9, 100), node_file(12, 700)),
-                 .runs = {{kLogon, kBanner}, {kLogon, kBanner}},
+                 .runs = {{kLogonDebug, kBanner}, {kLogonDebug, kBanner}},
+                 .log = log_lines(log_to_banner(kLogonDebug) + kLogHandoffRead + kLogNodeRead +
+                                  Lines{" - Replacing the caller waiting in TALVIKC.EXE: record 12",
+                                        " - Updating TALVIKC.EXE", kLogEnded}),
                  .expect_files = {{"TALVIKC.EXE", exe_holding(12, 700)}}});
 
     // Record numbers 1 to 32,767 are saved with a logon minute of the day
@@ -83,8 +88,11 @@ std::vector<Scenario> handoff_scenarios()
         {"record_number_minus_1", node_file(-1, 600), {}},
         {"record_number_minus_32768", node_file(-32768, 600), {}},
         {"empty_node_file", {}, {}},
-        {"node_file_of_24_bytes", node_file(0x4107, 600, 24), handoff_bytes(7, 0)},
-        {"node_file_of_53_bytes", node_file(3, 0x1234, 53), handoff_bytes(3, 0x34)},
+        // A file that ends before the logon minute's last byte lacks the
+        // minute: nobody, rather than a caller who logged on at midnight.
+        {"node_file_of_24_bytes", node_file(0x4107, 600, 24), {}},
+        {"node_file_of_53_bytes", node_file(3, 0x1234, 53), {}},
+        {"node_file_of_54_bytes", node_file(3, 0x0234, 54), handoff_bytes(3, 0x234)},
     };
     for (const Node& n : nodes) {
         Scenario scenario{.name = std::string("logon_") + n.name,
@@ -119,10 +127,13 @@ std::vector<Scenario> handoff_scenarios()
                  .log = log_lines(log_to_banner(kLogonDebug) +
                                   Lines{" - Checking for TALVIKC.EXE", " - TALVIKC.EXE not found", kLogEnded}),
                  .expect_absent = {"TALVIKC.EXE"}});
+    s.back().runs[0].host_errors = "talvikc: TALVIKC.EXE: not in the current directory; copy the installed template " +
+                                   std::string(TALVIKC_CONFIGURED_TEMPLATE) + " here\n";
 
     s.push_back({.name = "executable_of_five_bytes",
                  .files = logon_files("MZ\x10\x00\x01"s, node_file(1, 600)),
-                 .runs = {{kLogonDebug, kBanner + fatal("Input past end of file"), 255}},
+                 .runs = {{kLogonDebug, kBanner + fatal("Input past end of file"), 255,
+                           "talvikc: TALVIKC.EXE: shorter than an MZ header (6 bytes)\n"}},
                  .log = log_lines(log_to_banner(kLogonDebug) +
                                   Lines{" - Checking for TALVIKC.EXE", " - Getting TALVIKC.EXE header info"}),
                  .expect_files = {{"TALVIKC.EXE", "MZ\x10\x00\x01"s}}});
@@ -132,18 +143,20 @@ std::vector<Scenario> handoff_scenarios()
     struct Unusable {
         const char* name;
         Bytes exe;
+        const char* why;  // the note on a Unix host
     };
     const Unusable unusable[] = {
-        {"last_page_of_512_bytes", mz_image(512, 2)},
-        {"no_pages", mz_image(100, 0)},
-        {"page_count_32768", mz_image(1, 32768)},
-        {"last_page_count_32768", mz_image(32768, 1)},
-        {"data_behind_the_record", exe_holding(1, 2) + "X"},
+        {"last_page_of_512_bytes", mz_image(512, 2), "no MZ executable has a last page of more than 511 bytes"},
+        {"no_pages", mz_image(100, 0), "no MZ executable has no pages"},
+        {"page_count_32768", mz_image(1, 32768), "no MZ executable has a page count of 32,768 or more"},
+        {"last_page_count_32768", mz_image(32768, 1), "no MZ executable has a last page of more than 511 bytes"},
+        {"data_behind_the_record", exe_holding(1, 2) + "X", "holds data behind its load image, where the hand-off record goes"},
     };
     for (const Unusable& u : unusable) {
         s.push_back({.name = std::string("unusable_executable_") + u.name,
                      .files = logon_files(u.exe, node_file(1, 600)),
-                     .runs = {{kLogonDebug, kBanner + fatal("Bad file format"), 255}},
+                     .runs = {{kLogonDebug, kBanner + fatal("Bad file format"), 255,
+                               std::string("talvikc: TALVIKC.EXE: ") + u.why + "\n"}},
                      .log = log_lines(log_to_banner(kLogonDebug) +
                                       Lines{kLogHandoffRead.begin(), kLogHandoffRead.begin() + 4}),
                      .expect_files = {{"TALVIKC.EXE", u.exe}}});

@@ -82,7 +82,8 @@ const InspectCase kCases[] = {
      {"PCBOARD.SYS"},
      0,
      "PCBOARD.SYS: PCBoard node file, 53 bytes (the missing bytes of the first 145 read as zeros)\n"
-     "  user record number (23)  3   (TALVIKC: saved at logon)\n"
+     "  user record number (23)  3 (the file ends before the logon minute: a logon run saves nothing)   "
+     "(TALVIKC: saved at logon)\n"
      "  logon minute (52)        52 (00:52)   (TALVIKC: saved at logon)\n",
      ""},
     {"user_record",

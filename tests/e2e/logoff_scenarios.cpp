@@ -131,6 +131,7 @@ std::vector<Scenario> logoff_scenarios()
     // A record wholly beyond the end of USERS names nobody: no summary,
     // LASTCALL.FD untouched, the record cleared, one log line. USERS ends
     // exactly where record 2 begins, and in the middle of record 3.
+    // On a Unix host a note names the file, the record and the length.
     for (const auto& [name, users, record] :
          {std::tuple{"logoff_record_beyond_the_end_of_users", user_record({"ONLY", "ONE"}), 2},
           std::tuple{"logoff_record_beyond_a_cut_users_file",
@@ -138,24 +139,46 @@ std::vector<Scenario> logoff_scenarios()
           std::tuple{"logoff_largest_record_beyond_the_end_of_users", user_record({"ONLY", "ONE"}), 32767}}) {
         s.push_back({.name = name,
                      .files = {{"USERS", users}, {"LASTCALL.FD", lastcall_file()}, {"TALVIKC.EXE", exe_holding(record, 600)}},
-                     .runs = {{kLogoffDebug, kBanner}},
+                     .runs = {{kLogoffDebug, kBanner, 0,
+                               "talvikc: USERS: no record " + std::to_string(record) + ": the file is " +
+                                   std::to_string(users.size()) + " bytes long, 400 bytes a record\n"}},
                      .log = log_lines(log_to_banner(kLogoffDebug) + kLogHandoffRead +
                                       Lines{" - Attempting to open USERSUSERS", " - Users file read and closed",
                                             " - No such record in USERSUSERS"} +
                                       kLogFinish),
                      .expect_files = {{"TALVIKC.EXE", kClearedExe}, {"USERS", users}, {"LASTCALL.FD", lastcall_file()}}});
     }
-    // A record that USERS holds only in part is a caller: its first byte
-    // is on file, and the rest reads as NULs and zeros, which are texts of
-    // their full width.
+    // A record that USERS holds only in part is a caller when its name and
+    // city are whole: the numbers behind them read as zeros. One that ends
+    // inside them would put NULs into FrontDoor's file: it is refused, and
+    // the caller stays waiting.
     {
-        const StoredCaller cut{"X"s + Bytes(24, '\0'), Bytes(24, '\0'), 0, 0};
-        const Bytes users = user_record({"ONLY", "ONE"}) + "X"s;
-        s.push_back({.name = "logoff_record_of_one_byte",
+        const StoredCaller cut{"Last Caller", "Cut Short", 0, 0};
+        const Bytes users = user_record({"ONLY", "ONE"}) + user_record({"LAST CALLER", "CUT SHORT", 9, 9}).substr(0, 49);
+        s.push_back({.name = "logoff_record_that_ends_after_the_city",
                      .files = {{"USERS", users}, {"LASTCALL.FD", lastcall_file()}, {"TALVIKC.EXE", exe_holding(2, cut.logon_minute)}},
-                     .runs = {{kLogoff, summary("X"s + Bytes(24, '\0'), Bytes(24, '\0'), 0, 0)}},
+                     .runs = {{kLogoff, summary(padded("Last Caller", 25), padded("Cut Short", 24), 0, 0)}},
                      .expect_files = {{"TALVIKC.EXE", kClearedExe}},
                      .check = [cut](const Outcome& o) { expect_lastcall(o, lastcall_file(), cut); }});
+    }
+    for (const auto& [name, users, why] :
+         {std::tuple{"logoff_record_of_one_byte_is_refused", user_record({"ONLY", "ONE"}) + "X"s,
+                     "the file ends inside its name and city"},
+          std::tuple{"logoff_record_that_ends_inside_the_city_is_refused",
+                     user_record({"ONLY", "ONE"}) + user_record({"LAST CALLER", "CUT SHORT"}).substr(0, 48),
+                     "the file ends inside its name and city"},
+          std::tuple{"logoff_record_with_a_nul_in_the_name_is_refused",
+                     user_record({"ONLY", "ONE"}) + user_record({"JOHN\0SMITH"s, "DALLAS"}),
+                     "a NUL among its name's bytes"},
+          std::tuple{"logoff_record_with_a_nul_in_the_city_is_refused",
+                     user_record({"ONLY", "ONE"}) + user_record({"JOHN SMITH", padded("DALLAS", 23) + "\0"s}),
+                     "a NUL among its city's bytes"}}) {
+        s.push_back({.name = name,
+                     .files = {{"USERS", users}, {"LASTCALL.FD", lastcall_file()}, {"TALVIKC.EXE", exe_holding(2, 600)}},
+                     .runs = {{kLogoff, kBanner + fatal("Bad file format"), 255,
+                               std::string("talvikc: USERS: record 2 is no PCBoard user record of 400 bytes: ") + why +
+                                   "\n"}},
+                     .expect_files = {{"TALVIKC.EXE", exe_holding(2, 600)}, {"LASTCALL.FD", lastcall_file()}, {"USERS", users}}});
     }
     // An executable that ends two bytes into the record: record number 2,
     // logon minute 0.
@@ -234,7 +257,8 @@ std::vector<Scenario> logoff_scenarios()
         s.push_back({.name = std::string("logoff_") + name,
                      .files = {{"USERS", user_record({"A", "B"})}, {"LASTCALL.FD", lastcall_file()}, {"TALVIKC.EXE", exe}},
                      .runs = {{kLogoffDebug, kBanner}},
-                     .log = log_lines(log_to_banner(kLogoffDebug) + kLogHandoffRead + kLogFinish),
+                     .log = log_lines(log_to_banner(kLogoffDebug) + kLogHandoffRead +
+                                      Lines{" - No caller waiting in TALVIKC.EXE"} + kLogFinish),
                      .expect_files = {{"TALVIKC.EXE", kClearedExe},
                                       {"USERS", user_record({"A", "B"})},
                                       {"LASTCALL.FD", lastcall_file()}}});
@@ -247,7 +271,8 @@ std::vector<Scenario> logoff_scenarios()
                  .files = {{"USERS", user_record({"JOHN SMITH", "DALLAS, TX", 7, 12})},
                            {"LASTCALL.FD", lastcall_file()},
                            {"TALVIKC.EXE", exe_holding(1, 600)}},
-                 .runs = {{"USERS  LASTCALL.FD", shown + fatal("Bad file name or number"), 255}},
+                 .runs = {{"USERS  LASTCALL.FD", shown + fatal("Bad file name or number"), 255,
+                           "talvikc: LASTCALL.FD: ignored: neither a path nor a switch (/IN, /DEBUG, /VER)\n"}},
                  .expect_files = {{"TALVIKC.EXE", exe_holding(1, 600)}, {"LASTCALL.FD", lastcall_file()}}});
 
     // One call, both builds: with the DOS runner the native program logs

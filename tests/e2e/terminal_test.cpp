@@ -125,8 +125,12 @@ TEST_F(Terminal, RedirectedOutputNeverWaitsForAKey)
     EXPECT_NE(shown.find("Device unavailable in module TALVIKC  at address "), std::string::npos) << shown;
     EXPECT_EQ(shown.find("Hit any key"), std::string::npos) << shown;
     EXPECT_EQ(shown.find('\x1b'), std::string::npos) << "a control code in the file";
+    // Standard error is still the terminal: the note alone goes there.
     read_until("never shown", 100);
-    EXPECT_EQ(output_, "") << "the terminal was written to";
+    EXPECT_EQ(output_,
+              "talvikc: C:\\PCB\\USERS: a drive letter names no drive on this host: give the path as the host "
+              "names it\r\n")
+        << "the terminal got more than the note";
     child_ = -1;
 }
 

@@ -51,12 +51,15 @@ struct World {
     int fail_at;
     platform::Failure failure_to_give;
     SharedFile files[kMaxFiles];
+    char writes_vanish_from[128];
     // Done.
     SharedHandle handles[kMaxHandles];
     char console[32 * 1024];
     std::uint32_t console_size;
     int beeps;
     int screen_clears;
+    char notes[4096];
+    std::uint32_t notes_size;
     Operation operations[4096];
     int operation_count;
     struct {
@@ -136,6 +139,10 @@ const MemoryFile* RunResult::file(const std::string& name) const
 
 // ---------------------------------------------------------------------------
 // The raw operations of host.hpp, over the world
+
+namespace talvikc::platform {
+const bool kTakesNotes = true;  // kept for the tests to read
+}  // namespace talvikc::platform
 
 namespace talvikc::platform::host {
 
@@ -261,6 +268,7 @@ void write_host_file(Handle handle, std::uint32_t offset, std::span<const std::u
     if (world->write_count < static_cast<int>(std::size(world->writes)))
         world->writes[world->write_count++] = {h.file, offset, static_cast<std::uint32_t>(count)};
     if (offset + count > fake::kFileCapacity) fake::violation("%s(%s): beyond what the memory file holds", "write", file.name);
+    if (fake::same_name(world->writes_vanish_from, file.name)) return;  // reported done, never landed
     if (offset > file.size) std::fill(file.bytes + file.size, file.bytes + offset, world->gap_fill);  // the host's gap
     std::copy_n(bytes.data(), count, file.bytes + offset);
     file.size = std::max<std::uint32_t>(file.size, offset + static_cast<std::uint32_t>(count));
@@ -315,6 +323,20 @@ void fail_without_access(Handle) { fail(Failure::PathFileAccessError); }
 
 void explain_failure() {}  // the memory host's errors have no words of their own
 
+// Notes are kept, one line each, for the tests to read.
+
+void write_note(TextPieces text)
+{
+    for (const TextPiece& piece : text)
+        for (const char c : piece.text)
+            if (world->notes_size < sizeof world->notes) world->notes[world->notes_size++] = c;
+    if (world->notes_size < sizeof world->notes) world->notes[world->notes_size++] = '\n';
+}
+
+std::string_view not_found_reason(std::string_view) { return "no such file"; }
+
+std::string_view executable_template() { return "/usr/share/talvikc/TALVIKC.EXE"; }
+
 void exit_program(std::uint8_t code)
 {
     for (const fake::SharedHandle& h : world->handles)
@@ -344,6 +366,8 @@ RunResult run_in_memory(const RunInput& input)
     std::copy(input.clock_readings.begin(), input.clock_readings.end(), w.clock_readings);
     w.clock_reading_count = static_cast<int>(input.clock_readings.size());
     w.failure_to_give = input.failure;
+    if (input.writes_vanish_from.size() >= sizeof w.writes_vanish_from) throw std::runtime_error("name too long");
+    std::copy(input.writes_vanish_from.begin(), input.writes_vanish_from.end(), w.writes_vanish_from);
     if (input.files.size() > kMaxFiles) throw std::runtime_error("too many files for the memory platform");
     for (std::size_t i = 0; i < input.files.size(); ++i) {
         const MemoryFile& f = input.files[i];
@@ -384,6 +408,7 @@ RunResult run_in_memory(const RunInput& input)
                 std::string::npos)
                 result.failure = static_cast<platform::Failure>(i);
     }
+    result.notes.assign(w.notes, w.notes_size);
     result.beeps = w.beeps;
     result.screen_clears = w.screen_clears;
     for (const SharedFile& f : w.files) {

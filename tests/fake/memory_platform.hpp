@@ -54,6 +54,9 @@ struct RunInput {
     // then lands with half of its bytes first, as a disk that fills does.
     int fail_at = 0;
     platform::Failure failure = platform::Failure::PathFileAccessError;
+    // A file whose writes the host reports done while they never land, as
+    // DOSBox does on a host disk that is full; empty: none.
+    std::string writes_vanish_from;
     // 0: no power cut. n: the power fails once n operations are done (past
     // the last one: after the run has ended).
     int power_cut_after = 0;
@@ -67,6 +70,7 @@ struct RunResult {
     std::string console;          // every byte but the beeps; LF line ends
     int beeps = 0;
     int screen_clears = 0;
+    std::string notes;  // the notes beside the console, one line each
     std::vector<MemoryFile> files;  // after the run, in the order set up, new ones last
     std::vector<MemoryFile> on_disk;  // the same files as the disk holds them
     std::vector<Operation> operations;  // the operations in the order made

@@ -207,6 +207,7 @@ Report inspect_node_file(const std::string& name)
     if (!open_and_read(file, name, 0, bytes, sizeof bytes, r)) return r;
     const std::uint64_t size = file.size();
     const NodeInfo node = decode_node_info(bytes);
+    const auto held = static_cast<std::uint32_t>(std::min<std::uint64_t>(size, kNodeInfoSize));
     r = begin(name, "node",
               "PCBoard node file, " + std::to_string(size) + " bytes" +
                   (size < kNodeInfoSize ? " (the missing bytes of the first " + std::to_string(kNodeInfoSize) +
@@ -215,7 +216,9 @@ Report inspect_node_file(const std::string& name)
               size);
     r.group.fields.push_back(number("user_record_number", at_offset("user record number", kNodeUserRecordOffset),
                                     node.user_record_number,
-                                    names_caller(node) ? "" : "(names nobody: a logon run saves nothing)",
+                                    names_caller(node, held) ? ""
+                                    : held < kNodeInfoNeeded ? "(the file ends before the logon minute: a logon run saves nothing)"
+                                                             : "(names nobody: a logon run saves nothing)",
                                     "saved at logon"));
     r.group.fields.push_back(number("logon_minute", at_offset("logon minute", kNodeLogonMinuteOffset), node.logon_minute,
                                     minute_text(node.logon_minute), "saved at logon"));

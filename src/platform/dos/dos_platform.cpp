@@ -173,6 +173,8 @@ char tail_room[127];
 // ---------------------------------------------------------------------------
 // The raw file operations beneath the shared file table
 
+const bool kTakesNotes = false;  // see write_note
+
 namespace host {
 
 // Standard output through DOS handle 1, so that it can be redirected.
@@ -290,6 +292,11 @@ void fail_without_access(Handle) { fail(Failure::PathFileAccessError); }
 
 // The report's texts are DOS's own: nothing to add.
 void explain_failure() {}
+
+// The console is DOS's only channel, and its texts stay as they are.
+void write_note(TextPieces) {}
+std::string_view not_found_reason(std::string_view) { return {}; }
+std::string_view executable_template() { return {}; }
 
 void exit_program(std::uint8_t code)
 {

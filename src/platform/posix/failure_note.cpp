@@ -18,6 +18,7 @@ namespace {
 char noted_path[PATH_MAX];
 std::size_t noted_length = 0;
 int noted_error = 0;
+const char* noted_reason = nullptr;  // in place of an errno value's words
 
 // The descriptors the layer has open (a run opens a few files at a time),
 // kept apart from their paths so that a look-up touches one small array.
@@ -40,6 +41,16 @@ void fail_on(std::string_view path, int error, Failure failure)
     noted_length = std::min(path.size(), sizeof noted_path);
     std::memcpy(noted_path, path.data(), noted_length);
     noted_error = error;
+    noted_reason = nullptr;
+    fail(failure);
+}
+
+void fail_because(std::string_view path, const char* reason, Failure failure)
+{
+    noted_length = std::min(path.size(), sizeof noted_path);
+    std::memcpy(noted_path, path.data(), noted_length);
+    noted_error = 0;
+    noted_reason = reason;
     fail(failure);
 }
 
@@ -80,18 +91,11 @@ void fail_without_access_on(int descriptor)
 
 void write_failure_note()
 {
-    if (noted_error == 0 || noted_length == 0) return;
-    const char* reason = std::strerror(noted_error);
-    char line[PATH_MAX + 128];
-    std::size_t length = 0;
-    for (std::string_view piece : {std::string_view("talvikc: "), std::string_view(noted_path, noted_length),
-                                   std::string_view(": "), std::string_view(reason), std::string_view("\n")}) {
-        const std::size_t n = std::min(piece.size(), sizeof line - length);
-        std::memcpy(line + length, piece.data(), n);
-        length += n;
-    }
-    (void)!sys_write(STDERR_FILENO, line, length);
+    if ((noted_error == 0 && noted_reason == nullptr) || noted_length == 0) return;
+    const char* reason = noted_reason != nullptr ? noted_reason : std::strerror(noted_error);
+    host::write_note({std::string_view(noted_path, noted_length), ": ", std::string_view(reason)});
     noted_error = 0;
+    noted_reason = nullptr;
 }
 
 }  // namespace talvikc::platform::posix

@@ -19,6 +19,10 @@ namespace talvikc::platform::posix {
 // The same with the failure that `error` stands for.
 [[noreturn]] void fail_on(std::string_view path, int error);
 
+// Ends the run with `failure`, noting `path` and a reason in words for a
+// failure that no errno value stands behind.
+[[noreturn]] void fail_because(std::string_view path, const char* reason, Failure failure);
+
 // The file behind a descriptor that the layer opened, for its later
 // failures, with the errno value that refused it more access (0 for none);
 // forget_handle_path when the descriptor is closed.

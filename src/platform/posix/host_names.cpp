@@ -27,6 +27,9 @@ bool equal_but_for_case(std::string_view a, std::string_view b)
     return true;
 }
 
+// Why a name with a drive letter is refused, for the note.
+constexpr const char* kNoDrives = "a drive letter names no drive on this host: give the path as the host names it";
+
 bool has_drive_letter(std::string_view name)
 {
     return name.size() >= 2 && name[1] == ':' && lower(name[0]) >= 'a' && lower(name[0]) <= 'z';
@@ -308,6 +311,8 @@ const HostName& find_host_name(std::string_view name)
 const HostName& find_host_name_or_fail(std::string_view name)
 {
     const HostName& host = find_host_name(name);
+    if (host.state == HostName::State::Refused && host.failure == Failure::DeviceUnavailable)
+        fail_because(as_typed(name), kNoDrives, Failure::DeviceUnavailable);
     if (host.state == HostName::State::Refused) fail_on(host.path, host.error, host.failure);
     return host;
 }
@@ -319,7 +324,7 @@ void forget_host_names()
 
 bool find_host_directory(std::string_view name, HostDirectory& out)
 {
-    if (has_drive_letter(name)) fail(Failure::DeviceUnavailable);
+    if (has_drive_letter(name)) fail_because(as_typed(name), kNoDrives, Failure::DeviceUnavailable);
     const std::size_t start = last_start(name);
     out.last = name.substr(start);
     PathBuffer path(out.path);

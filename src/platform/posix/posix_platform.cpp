@@ -109,6 +109,8 @@ void start(int argc, char** argv)
 // ---------------------------------------------------------------------------
 // The raw file operations beneath the shared file table
 
+const bool kTakesNotes = true;  // see write_note
+
 namespace host {
 
 // Standard output, held in memory until it fills or the program ends.
@@ -260,6 +262,53 @@ void exit_program(std::uint8_t code)
     _exit(code);
 }
 
+// Notes go to standard error, after what the console holds, so that on a
+// terminal they stand below the text that they explain.
+
+void write_note(TextPieces text)
+{
+    flush_console();
+    char line[PATH_MAX + 256];
+    std::size_t length = 0;
+    const auto add = [&](std::string_view piece) {
+        const std::size_t n = std::min(piece.size(), sizeof line - 1 - length);
+        std::memcpy(line + length, piece.data(), n);
+        length += n;
+    };
+    add("talvikc: ");
+    for (const TextPiece& piece : text) add(piece.text);
+    line[length++] = '\n';
+    (void)!sys_write(STDERR_FILENO, line, length);
+}
+
+std::string_view not_found_reason(std::string_view name)
+{
+    const posix::HostName& host = posix::find_host_name(name);
+    if (host.state == posix::HostName::State::Refused && host.error != 0) return std::strerror(host.error);
+    if (host.state != posix::HostName::State::Found) return std::strerror(ENOENT);
+    if (S_ISDIR(host.info.st_mode)) return std::strerror(EISDIR);
+    if (!S_ISREG(host.info.st_mode)) return "not a regular file";
+    return "a hidden file (its name begins with a dot)";
+}
+
+std::string_view executable_template()
+{
+    // An installed talvikc is PREFIX/bin/talvikc, with the template in
+    // PREFIX/share/talvikc, whatever prefix the install was given; a
+    // program run from elsewhere (a build tree) names the prefix it was
+    // configured with.
+    static constexpr std::string_view kTemplate = "/share/talvikc/TALVIKC.EXE";
+    static char path[PATH_MAX + kTemplate.size()];
+    const ssize_t n = sys_readlink("/proc/self/exe", path, PATH_MAX);
+    std::string_view program(path, n > 0 ? static_cast<std::size_t>(n) : 0);
+    const std::size_t name_start = program.rfind('/');
+    if (name_start == std::string_view::npos || !program.substr(0, name_start).ends_with("/bin"))
+        return TALVIKC_CONFIGURED_TEMPLATE;
+    const std::size_t prefix = name_start - 4;
+    std::memcpy(path + prefix, kTemplate.data(), kTemplate.size());
+    return {path, prefix + kTemplate.size()};
+}
+
 bool find_host_files(std::string_view name, MatchVisitor visit, void* context)
 {
     // A plain name is one lookup, kept for the run; a pattern, an empty
@@ -317,10 +366,13 @@ SwitchSearch switch_rule() { return SwitchSearch::WordStart; }
 
 ClockFields read_clock_fields()
 {
+    // A clock that cannot be read ends the run: a made-up time must not go
+    // into LASTCALL.FD or the log.
     timespec now{};
-    sys_clock_gettime(CLOCK_REALTIME, &now);
+    if (sys_clock_gettime(CLOCK_REALTIME, &now) != 0) posix::fail_on("the clock", errno, Failure::DeviceUnavailable);
     tm local{};
-    sys_localtime_r(&now.tv_sec, &local);
+    if (sys_localtime_r(&now.tv_sec, &local) == nullptr)
+        posix::fail_on("the local time", errno != 0 ? errno : EOVERFLOW, Failure::DeviceUnavailable);
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
             local.tm_min,         local.tm_sec,     static_cast<int>(now.tv_nsec / 10000000)};
 }

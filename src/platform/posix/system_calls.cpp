@@ -36,6 +36,7 @@ constexpr SystemCalls kLibrary = {
     .readdir = ::readdir,
     .closedir = ::closedir,
     .unlink = ::unlink,
+    .readlink = ::readlink,
     .ftruncate = ::ftruncate,
     .fdatasync = ::fdatasync,
     .clock_gettime = ::clock_gettime,
@@ -117,6 +118,11 @@ int sys_closedir(DIR* stream)
 int sys_unlink(const char* path)
 {
     return retrying([&] { return system_calls.unlink(path); });
+}
+
+ssize_t sys_readlink(const char* path, char* buffer, std::size_t size)
+{
+    return retrying([&] { return system_calls.readlink(path, buffer, size); });
 }
 
 int sys_ftruncate(int fd, off_t length)

@@ -32,6 +32,7 @@ struct SystemCalls {
     dirent* (*readdir)(DIR* stream);
     int (*closedir)(DIR* stream);
     int (*unlink)(const char* path);
+    ssize_t (*readlink)(const char* path, char* buffer, std::size_t size);
     int (*ftruncate)(int fd, off_t length);
     int (*fdatasync)(int fd);
     int (*clock_gettime)(clockid_t clock, timespec* now);
@@ -64,6 +65,7 @@ DIR* sys_opendir(const char* path);
 dirent* sys_readdir(DIR* stream);
 int sys_closedir(DIR* stream);
 int sys_unlink(const char* path);
+ssize_t sys_readlink(const char* path, char* buffer, std::size_t size);
 int sys_ftruncate(int fd, off_t length);
 int sys_fdatasync(int fd);
 int sys_clock_gettime(clockid_t clock, timespec* now);

@@ -20,7 +20,10 @@ public:
             cut_ = true;
             return;
         }
-        if (length_ == 0 && c == ' ') return;
+        if (length_ == 0 && c == ' ') {
+            ++skipped_;
+            return;
+        }
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         if (length_ == capacity_) {
             overflow_ = true;
@@ -37,11 +40,15 @@ public:
     // True once the host sent more tail than the buffer holds.
     bool overflow() const { return overflow_; }
     std::string_view text() const { return {buffer_, length_}; }
+    // How many leading blanks were dropped: byte i of the text is byte
+    // skipped() + i of what was pushed.
+    std::size_t skipped() const { return skipped_; }
 
 private:
     char* buffer_;
     std::size_t capacity_;
     std::size_t length_ = 0;
+    std::size_t skipped_ = 0;
     bool cut_ = false;
     bool overflow_ = false;
 };

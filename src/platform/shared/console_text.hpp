@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "text/decimal_text.hpp"
+
 namespace talvikc::platform {
 
 // " 7 " and "-12 ": sign or blank, digits, blank. 13 bytes hold any int32.
@@ -20,17 +22,13 @@ struct NumberText {
 
 constexpr NumberText format_number(std::int32_t value)
 {
-    // Work in unsigned arithmetic so that -2147483648 has a magnitude.
-    std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
-                                        : static_cast<std::uint32_t>(value);
-    // From the right: the blank, the digits, the sign.
+    // The sign or blank, the digits, the blank.
+    const DecimalText decimal = decimal_text(value);
+    const std::size_t first_digit = decimal.start + (value < 0 ? 1 : 0);
     NumberText out;
     std::size_t at = out.chars.size();
     out.chars[--at] = ' ';
-    do {
-        out.chars[--at] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
+    for (std::size_t i = decimal.chars.size(); i > first_digit; --i) out.chars[--at] = decimal.chars[i - 1];
     out.chars[--at] = value < 0 ? '-' : ' ';
     out.start = at;
     return out;

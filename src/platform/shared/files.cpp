@@ -36,6 +36,10 @@ OpenFile files[kFileNumbers + 1];  // indexed by file number; 0 unused
 
 UndoStore undo;
 
+// The note that follows the report of a failure the program found itself.
+TextPieces failure_note;
+bool has_failure_note = false;
+
 // Zeros for the gap when a write starts beyond the end of a file.
 std::uint8_t zeros[256];
 
@@ -241,13 +245,25 @@ void fatal_error(Failure failure)
     fail(failure);
 }
 
+void fatal_error_noted(Failure failure, TextPieces why)
+{
+    TALVIKC_NOTE_CALLER();
+    // The pieces live until this call ends, which it never does.
+    failure_note = why;
+    has_failure_note = true;
+    fail(failure);
+}
+
 void fail(Failure failure)
 {
     const std::uint32_t location = host::report_location(noted_caller);
     const std::array<char, 9> text =
         format_location(static_cast<std::uint16_t>(location >> 16), static_cast<std::uint16_t>(location));
     console_fatal_line(failure, {text.data(), text.size()});
-    host::explain_failure();
+    if (has_failure_note)
+        host::write_note(failure_note);
+    else
+        host::explain_failure();
     // Every whole line written so far stays and a line cut short by the
     // failure goes, so that a text file always ends with a line end; a
     // record that a failed write covered gets its old bytes back.

@@ -149,6 +149,22 @@ struct ClockFields {
 ClockFields read_clock_fields();
 
 // ---------------------------------------------------------------------------
+// Notes
+
+// kTakesNotes of platform.hpp: whether the host has a channel for notes
+// beside the console (standard error).
+
+// One note, where kTakesNotes: the program's name as the host's tools prefix it, the text and
+// a line end, on that channel, after what is held for the console.
+void write_note(TextPieces text);
+
+// Why find_host_files matched no file for `name`, in the host's words.
+std::string_view not_found_reason(std::string_view name);
+
+// See executable_template in platform.hpp.
+std::string_view executable_template();
+
+// ---------------------------------------------------------------------------
 // Ending
 
 // The location that a failure report shows for `caller` (a return address

@@ -12,6 +12,7 @@ namespace talvikc::platform {
 namespace {
 
 std::string_view tail;
+std::size_t tail_skipped = 0;  // leading blanks dropped from the joined pieces
 bool tail_formed = false;
 
 bool stop_at_first(std::string_view, void* found)
@@ -43,12 +44,38 @@ std::string_view command_tail()
         }
         if (builder.overflow()) fail(Failure::BadFileName);
         tail = builder.text();
+        tail_skipped = builder.skipped();
         tail_formed = true;
     }
     return tail;
 }
 
 SwitchSearch switch_search() { return host::switch_rule(); }
+
+std::string_view typed_part(std::string_view part)
+{
+    // The tail is the pieces joined by one blank each, less its leading
+    // blanks, with the same bytes in the same places but for the case.
+    if (part.data() < tail.data() || part.data() + part.size() > tail.data() + tail.size()) return part;
+    std::size_t at = tail_skipped + static_cast<std::size_t>(part.data() - tail.data());
+    const int pieces = host::command_line_pieces();
+    for (int i = 0; i < pieces; ++i) {
+        const std::string_view piece = host::command_line_piece(i);
+        if (at + part.size() <= piece.size()) return {piece.data() + at, part.size()};
+        if (at <= piece.size()) break;  // it runs over a join
+        at -= piece.size() + 1;
+    }
+    return part;
+}
+
+void take_note(TextPieces text) { host::write_note(text); }
+
+void take_not_found_note(std::string_view name)
+{
+    host::write_note({typed_part(name), ": ", host::not_found_reason(name)});
+}
+
+std::string_view executable_template() { return host::executable_template(); }
 
 bool file_exists(std::string_view name)
 {
