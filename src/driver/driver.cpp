@@ -73,8 +73,8 @@ constexpr std::string_view kUsageBlock[] = {
     print_line(kUnableToLocate.text);
     print_line();
     print_line(kMustBeLocated.text);
-    platform::note({kExecutableName, ": not in the current directory; copy the installed template ",
-                    platform::executable_template(), " here"});
+    platform::note({kExecutableName, ": ", platform::not_found_reason(kExecutableName),
+                    "; copy the installed template ", platform::executable_template(), " here"});
     end_run(log_texts::kExecutionEnded);
 }
 
@@ -98,7 +98,7 @@ void report_ignored_words(std::string_view words, platform::SwitchSearch search)
     std::size_t at = 0;
     for (std::string_view word; !(word = next_ignored_word(words, at, search)).empty();) {
         log_line({log_texts::kIgnoring, word, log_texts::kNotASwitch});
-        platform::note({platform::as_typed(word), ": ignored: neither a path nor a switch (/IN, /DEBUG, /VER)"});
+        platform::note({platform::as_typed(word), ": ignored: not a switch (/IN, /DEBUG, /VER)"});
     }
 }
 
@@ -112,7 +112,7 @@ void report_ignored_words(std::string_view words, platform::SwitchSearch search)
     if (capture.outcome == LogonOutcome::CallerFound) {
         if (saved.user_record_number > 0) {
             const DecimalText waiting = decimal_text(saved.user_record_number);
-            log_line({log_texts::kReplacingCaller.text, waiting.view()});
+            log_line({log_texts::kReplacingCaller, waiting.view()});
         }
         store_logon_caller(store, capture.caller);
     }

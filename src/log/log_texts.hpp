@@ -26,7 +26,7 @@ inline constexpr char kDimensioningVariables[] = " - Dimensioning all variables"
 // A word after the two paths that is none of the switches: " - Ignoring "
 // the word, then kNotASwitch.
 inline constexpr char kIgnoring[] = " - Ignoring ";
-inline constexpr char kNotASwitch[] = ": neither a path nor a switch";
+inline constexpr char kNotASwitch[] = ": not a switch";
 
 // The hand-off store.
 inline constexpr auto kCheckingForExecutable = join_texts(" - Checking for ", kExecutableName);
@@ -40,7 +40,7 @@ inline constexpr auto kWritingRecord = join_texts(" - Opening & writing info to 
 // A logoff run that finds nobody saved, and a logon run that saves its
 // caller over one still waiting (whose record number follows).
 inline constexpr auto kNoCallerWaiting = join_texts(" - No caller waiting in ", kExecutableName);
-inline constexpr auto kReplacingCaller = join_texts(" - Replacing the caller waiting in ", kExecutableName, ": record ");
+inline constexpr char kReplacingCaller[] = " - Replacing waiting caller, record ";
 
 // The logon capture.
 inline constexpr auto kCheckingForNodeFile = join_texts(" - Checking for ", kNodeFileName);

@@ -224,12 +224,15 @@ void take_note(TextPieces text);
     if (kTakesNotes) take_note(text);
 }
 
+// Why file_exists found no file for `name`, in the host's words (no such
+// file, a directory in its place, ...), for a note.
+std::string_view not_found_reason(std::string_view name);
+
 // A note that file_exists found no file for `name`: the name as typed and
-// the host's reason (no such file, a directory in its place, ...).
-void take_not_found_note(std::string_view name);
+// the host's reason.
 [[gnu::always_inline]] inline void note_not_found(std::string_view name)
 {
-    if (kTakesNotes) take_not_found_note(name);
+    if (kTakesNotes) take_note({typed_part(name), ": ", not_found_reason(name)});
 }
 
 // Where the host keeps the installed template of TALVIKC.EXE, to be copied

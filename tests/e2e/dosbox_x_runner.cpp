@@ -56,7 +56,8 @@ void DosXSession::run()
 // The emulator hands on its console text line by line as C strings: a
 // line that holds a NUL byte (a text read past the end of a USERS record)
 // reaches the runner only up to its first NUL, without its line end,
-// though DOSBox 0.74's redirected file shows it whole.
+// though DOSBox 0.74's redirected file shows it whole. The byte FFh (a
+// blank in the DOS code page) does not reach the runner at all.
 std::string as_passed_on(const std::string& console)
 {
     std::string out;
@@ -64,7 +65,8 @@ std::string as_passed_on(const std::string& console)
     while (start < console.size()) {
         std::size_t end = console.find('\n', start);
         end = end == std::string::npos ? console.size() : end + 1;
-        const std::string line = console.substr(start, end - start);
+        std::string line = console.substr(start, end - start);
+        std::erase(line, '\xFF');
         out += line.substr(0, line.find('\0'));
         start = end;
     }

@@ -110,10 +110,10 @@ std::vector<Scenario> driver_scenarios()
     s.push_back({.name = "switch_in_place_of_the_first_path",
                  .files = bbs_files(),
                  .runs = {{"/DEBUG USERS LASTCALL.FD", missing_file("Users file", "/DEBUG"), 0,
-                           "talvikc: LASTCALL.FD: ignored: neither a path nor a switch (/IN, /DEBUG, /VER)\n" +
+                           "talvikc: LASTCALL.FD: ignored: not a switch (/IN, /DEBUG, /VER)\n" +
                                missing_note("/DEBUG")}},
                  .log = log_lines({kBegan + "/DEBUG USERS LASTCALL.FD",
-                                   " - Ignoring LASTCALL.FD: neither a path nor a switch",
+                                   " - Ignoring LASTCALL.FD: not a switch",
                                    " - Checking for /DEBUGUSERS", " - /DEBUG not found", kEnded})});
     s.push_back({.name = "run_without_debug_leaves_an_old_log_alone",
                  .files = {{"USERS", user_record({"A", "B"})}, {"TALVIKC.LOG", "old log\r\n"}},
@@ -154,7 +154,7 @@ std::vector<Scenario> driver_scenarios()
                  .files = with_node,
                  // A logoff run: nobody saved. The word does nothing, and says so.
                  .runs = {{"USERS LASTCALL.FD X/IN", kBanner, 0,
-                           "talvikc: X/IN: ignored: neither a path nor a switch (/IN, /DEBUG, /VER)\n"}},
+                           "talvikc: X/IN: ignored: not a switch (/IN, /DEBUG, /VER)\n"}},
                  .expect_files = {{"TALVIKC.EXE", standard_exe() + Bytes(1027, '\0')},
                                   {"LASTCALL.FD", lastcall_file()}},
                  .builds = Builds::NativeOnly});

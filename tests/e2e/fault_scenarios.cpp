@@ -178,7 +178,7 @@ std::vector<Scenario> fault_scenarios()
              .log = log_lines(log_to_banner(tail) + kLogHandoffRead +
                               Lines{" - Checking for PCBOARD.SYS", " - Getting PCBOARD.SYS info",
                                     " - Info retrieved from PCBOARD.SYS",
-                                    " - Replacing the caller waiting in TALVIKC.EXE: record 4", " - Updating TALVIKC.EXE"}),
+                                    " - Replacing waiting caller, record 4", " - Updating TALVIKC.EXE"}),
              .expect_files = {{"TALVIKC.EXE", held}}}));
     }
     s.push_back(fault({.name = "read_only_node_file",

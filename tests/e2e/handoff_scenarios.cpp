@@ -66,7 +66,7 @@ std::vector<Scenario> handoff_scenarios()
                  .files = logon_files(exe_holding(9, 100), node_file(12, 700)),
                  .runs = {{kLogonDebug, kBanner}, {kLogonDebug, kBanner}},
                  .log = log_lines(log_to_banner(kLogonDebug) + kLogHandoffRead + kLogNodeRead +
-                                  Lines{" - Replacing the caller waiting in TALVIKC.EXE: record 12",
+                                  Lines{" - Replacing waiting caller, record 12",
                                         " - Updating TALVIKC.EXE", kLogEnded}),
                  .expect_files = {{"TALVIKC.EXE", exe_holding(12, 700)}}});
 
@@ -127,7 +127,7 @@ std::vector<Scenario> handoff_scenarios()
                  .log = log_lines(log_to_banner(kLogonDebug) +
                                   Lines{" - Checking for TALVIKC.EXE", " - TALVIKC.EXE not found", kLogEnded}),
                  .expect_absent = {"TALVIKC.EXE"}});
-    s.back().runs[0].host_errors = "talvikc: TALVIKC.EXE: not in the current directory; copy the installed template " +
+    s.back().runs[0].host_errors = "talvikc: TALVIKC.EXE: No such file or directory; copy the installed template " +
                                    std::string(TALVIKC_CONFIGURED_TEMPLATE) + " here\n";
 
     s.push_back({.name = "executable_of_five_bytes",

@@ -272,7 +272,7 @@ std::vector<Scenario> logoff_scenarios()
                            {"LASTCALL.FD", lastcall_file()},
                            {"TALVIKC.EXE", exe_holding(1, 600)}},
                  .runs = {{"USERS  LASTCALL.FD", shown + fatal("Bad file name or number"), 255,
-                           "talvikc: LASTCALL.FD: ignored: neither a path nor a switch (/IN, /DEBUG, /VER)\n"}},
+                           "talvikc: LASTCALL.FD: ignored: not a switch (/IN, /DEBUG, /VER)\n"}},
                  .expect_files = {{"TALVIKC.EXE", exe_holding(1, 600)}, {"LASTCALL.FD", lastcall_file()}}});
 
     // One call, both builds: with the DOS runner the native program logs

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,11 +12,37 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 
 namespace talvikc::e2e {
+
+SmallFileSystem::SmallFileSystem(const std::filesystem::path& where) : where_(where)
+{
+    if (geteuid() != 0) {
+        reason_ = "a full disk needs root to mount a tmpfs";
+    } else if (mount("talvikc-full", where.c_str(), "tmpfs", 0, "size=256k") != 0) {
+        reason_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+    }
+}
+
+SmallFileSystem::~SmallFileSystem()
+{
+    if (reason_.empty()) umount2(where_.c_str(), MNT_DETACH);
+}
+
+void SmallFileSystem::fill() const
+{
+    const int descriptor = open((where_ / ".filler").c_str(), O_WRONLY | O_CREAT, 0600);
+    static const char block[4096] = {};
+    while (write(descriptor, block, sizeof block) > 0) {
+    }
+    while (write(descriptor, block, 1) > 0) {
+    }
+    close(descriptor);
+}
 
 ScratchDirectory::ScratchDirectory(const std::string& name)
 {

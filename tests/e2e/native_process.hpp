@@ -25,6 +25,23 @@ private:
     bool keep_ = false;
 };
 
+// A small tmpfs mounted on a directory for the time of a test (as root);
+// reason() says why there is none.
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(const std::filesystem::path& where);
+    ~SmallFileSystem();
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+    const std::string& reason() const { return reason_; }
+    // Takes every free block, so that the next write that needs one fails.
+    void fill() const;
+
+private:
+    std::filesystem::path where_;
+    std::string reason_;
+};
+
 void write_file(const std::filesystem::path& path, const Bytes& bytes, bool read_only = false);
 Bytes read_file(const std::filesystem::path& path);
 

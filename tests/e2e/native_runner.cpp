@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -24,40 +22,6 @@ namespace {
 
 
 class Native : public testing::TestWithParam<Scenario> {};
-
-// A small tmpfs mounted on a scratch directory for the time of a test.
-class SmallFileSystem {
-public:
-    explicit SmallFileSystem(const std::filesystem::path& where) : where_(where)
-    {
-        if (geteuid() != 0) {
-            reason_ = "a full disk needs root to mount a tmpfs";
-        } else if (mount("talvikc-full", where.c_str(), "tmpfs", 0, "size=256k") != 0) {
-            reason_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
-        }
-    }
-    ~SmallFileSystem()
-    {
-        if (reason_.empty()) umount2(where_.c_str(), MNT_DETACH);
-    }
-    const std::string& reason() const { return reason_; }
-
-    // Takes every free block, so that the next write that needs one fails.
-    void fill() const
-    {
-        const int descriptor = open((where_ / ".filler").c_str(), O_WRONLY | O_CREAT, 0600);
-        static const char block[4096] = {};
-        while (write(descriptor, block, sizeof block) > 0) {
-        }
-        while (write(descriptor, block, 1) > 0) {
-        }
-        close(descriptor);
-    }
-
-private:
-    std::filesystem::path where_;
-    std::string reason_;
-};
 
 TEST_P(Native, Scenario)
 {

@@ -149,7 +149,7 @@ std::int64_t local_seconds_now()
 std::vector<Scenario> all_scenarios()
 {
     std::vector<Scenario> all;
-    for (auto table : {driver_scenarios, handoff_scenarios, logoff_scenarios, fault_scenarios}) {
+    for (auto table : {driver_scenarios, handoff_scenarios, logoff_scenarios, fault_scenarios, wrong_file_scenarios}) {
         std::vector<Scenario> part = table();
         all.insert(all.end(), part.begin(), part.end());
     }

@@ -106,6 +106,7 @@ std::vector<Scenario> driver_scenarios();
 std::vector<Scenario> handoff_scenarios();
 std::vector<Scenario> logoff_scenarios();
 std::vector<Scenario> fault_scenarios();
+std::vector<Scenario> wrong_file_scenarios();
 
 // Compares a run's standard output with the expectation, after turning the
 // fatal-error location into XXXX:XXXX and, when dos_line_ends, CR LF into LF.

@@ -23,6 +23,8 @@ struct WholeRun {
     std::optional<platform::Failure> failure;        // a fatal end; else an orderly one
     std::map<std::string, Bytes> changed;  // every file that differs afterwards
     int screen_clears = 1;                 // at the start; again before a caller summary
+    std::string notes;                     // beside the console, one line each
+    std::string writes_vanish_from;        // a host that drops this file's writes
 };
 
 inline void PrintTo(const WholeRun& run, std::ostream* out) { *out << run.name; }
@@ -37,17 +39,22 @@ inline std::vector<WholeRun> whole_runs()
     const std::vector<std::string>& kLogHandoff = e2e::kLogHandoffRead;
     const std::vector<std::string> kLogNodeRead = {" - Checking for PCBOARD.SYS", " - Getting PCBOARD.SYS info",
                                                    " - Info retrieved from PCBOARD.SYS"};
+    // The ignored words are logged right after the command line.
+    std::vector<std::string> ignoring_log = e2e::log_to_banner("USERS LASTCALL.FD /I /DEBUG /OUT -IN");
+    ignoring_log.insert(ignoring_log.begin() + 1, {" - Ignoring /I: not a switch", " - Ignoring /OUT: not a switch",
+                                                    " - Ignoring -IN: not a switch"});
     return {
         {"version", "/VER", nobody, kVersionText},
         {"version_with_debug_writes_three_lines", "/debug /ver", nobody, kVersionText, 0, {},
          {{"TALVIKC.LOG", log_file({" - Began execution with command line -> /DEBUG /VER", " - Execution ended"})}}},
         {"one_word_is_a_command_line_error", "USERS", nobody, without_beeps(e2e::kCommandLineError), 1},
         {"users_file_missing", "USERS LASTCALL.FD", without(nobody, "USERS"),
-         without_beeps(e2e::missing_file("Users file", "USERS")), 1},
+         without_beeps(e2e::missing_file("Users file", "USERS")), 1, {}, {}, 1, "USERS: no such file\n"},
         {"lastcall_file_missing", "USERS LASTCALL.FD", without(nobody, "LASTCALL.FD"),
-         without_beeps(e2e::missing_file("FrontDoor file", "LASTCALL.FD")), 1},
+         without_beeps(e2e::missing_file("FrontDoor file", "LASTCALL.FD")), 1, {}, {}, 1, "LASTCALL.FD: no such file\n"},
         {"executable_missing", "USERS LASTCALL.FD /IN", without(nobody, "TALVIKC.EXE"),
-         e2e::kBanner + "Unable to locate TALVIKC.EXE!\n\nTALVIKC.EXE must be located in your PCBoard directory.\n", 3},
+         e2e::kBanner + "Unable to locate TALVIKC.EXE!\n\nTALVIKC.EXE must be located in your PCBoard directory.\n", 3,
+         {}, {}, 1, "TALVIKC.EXE: no such file; copy the installed template /usr/share/talvikc/TALVIKC.EXE here\n"},
         {"logon_without_node_file", "USERS LASTCALL.FD /IN", without(nobody, "PCBOARD.SYS"),
          e2e::kBanner + "Unable to open PCBOARD.SYS!\n\nTALVIKC.EXE must reside in your PCBoard directory\n\n", 1},
         {"logon_saves_the_caller", "users lastcall.fd /in", nobody, e2e::kBanner, 0, {},
@@ -87,7 +94,8 @@ inline std::vector<WholeRun> whole_runs()
                                    std::vector<std::string>{" - Attempting to open USERSUSERS",
                                                             " - Users file read and closed",
                                                             " - No such record in USERSUSERS"} +
-                                   e2e::kLogFinish)}}},
+                                   e2e::kLogFinish)}},
+         1, "USERS: no record 2: the file is 400 bytes long, 400 bytes a record\n"},
         {"logoff_into_an_empty_lastcall_file", "USERS LASTCALL.FD",
          without(waiting, "LASTCALL.FD") + std::vector<MemoryFile>{{"LASTCALL.FD", ""}}, kJohnShown, 0, {},
          {{"LASTCALL.FD", john_in_lastcall("")}, {"TALVIKC.EXE", kExeCleared}}, 2},
@@ -97,7 +105,38 @@ inline std::vector<WholeRun> whole_runs()
          platform::Failure::PathFileAccessError, {}, 2},
         {"executable_with_data_behind_the_record_is_left_alone", "USERS LASTCALL.FD /IN",
          bbs(kExeWithJohn + "OVERLAY"), e2e::kBanner + "\nBad file format in module TALVIKC  at address 0000:0000\n", 0,
-         platform::Failure::BadFileFormat},
+         platform::Failure::BadFileFormat, {}, 1,
+         "TALVIKC.EXE: holds data behind its load image, where the hand-off record goes\n"},
+        // USERS named twice: USERS in LASTCALL.FD's place is refused before
+        // anything is written, and John stays waiting.
+        {"users_named_twice_writes_nothing", "USERS USERS", waiting,
+         kJohnShown + "\nBad file format in module TALVIKC  at address 0000:0000\n", 0, platform::Failure::BadFileFormat,
+         {}, 2, "USERS: not a FrontDoor last-caller file: its first record's name length is more than 30\n"},
+        // A host that reports LASTCALL.FD's write done and drops it (DOSBox
+        // over a full host disk): the record read back is not there, and
+        // John stays waiting.
+        {"a_write_that_never_lands_keeps_the_caller", "USERS LASTCALL.FD",
+         without(waiting, "LASTCALL.FD") + std::vector<MemoryFile>{{"LASTCALL.FD", ""}},
+         kJohnShown + "\nDisk full in module TALVIKC  at address 0000:0000\n", 0, platform::Failure::DiskFull, {}, 2,
+         "LASTCALL.FD: the caller's record did not reach the disk\n", "LASTCALL.FD"},
+        // Words that are no switch do nothing, and say so, as does a logoff
+        // run that finds nobody waiting; a logon run that finds a caller
+        // still waiting says whom it replaces.
+        {"ignored_words_and_nobody_waiting_are_logged", "USERS LASTCALL.FD /I /DEBUG /OUT -in", nobody,
+         e2e::kBanner, 0, {},
+         {{"TALVIKC.EXE", kExeCleared},
+          {"TALVIKC.LOG",
+           log_file(ignoring_log + kLogHandoff + std::vector<std::string>{" - No caller waiting in TALVIKC.EXE"} +
+                    e2e::kLogFinish)}},
+         1, "/I: ignored: not a switch (/IN, /DEBUG, /VER)\n/OUT: ignored: not a switch (/IN, /DEBUG, /VER)\n"
+            "-in: ignored: not a switch (/IN, /DEBUG, /VER)\n"},
+        {"logon_over_a_waiting_caller_names_it", "USERS LASTCALL.FD /IN /DEBUG",
+         bbs(e2e::exe_holding(9, 100)), e2e::kBanner, 0, {},
+         {{"TALVIKC.EXE", kExeWithJohn},
+          {"TALVIKC.LOG",
+           log_file(e2e::log_to_banner("USERS LASTCALL.FD /IN /DEBUG") + kLogHandoff + kLogNodeRead +
+                    std::vector<std::string>{" - Replacing waiting caller, record 9", " - Updating TALVIKC.EXE",
+                                             " - Execution ended"})}}},
     };
 }
 

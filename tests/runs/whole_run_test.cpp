@@ -22,10 +22,12 @@ class WholeRuns : public testing::TestWithParam<WholeRun> {};
 TEST_P(WholeRuns, ScreenBeepsEndAndFiles)
 {
     const WholeRun& row = GetParam();
-    const RunResult result = fake::run_in_memory({.tail = row.tail, .files = row.files});
+    const RunResult result =
+        fake::run_in_memory({.tail = row.tail, .files = row.files, .writes_vanish_from = row.writes_vanish_from});
     ASSERT_NE(result.end, RunResult::End::Violation) << result.violation;
     ASSERT_NE(result.end, RunResult::End::Crash) << result.violation;
     EXPECT_EQ(result.console, row.console);
+    EXPECT_EQ(result.notes, row.notes);
     EXPECT_EQ(result.beeps, row.beeps);
     EXPECT_EQ(result.screen_clears, row.screen_clears);
     if (row.failure) {

@@ -34,7 +34,7 @@
 namespace talvikc::e2e {
 namespace {
 
-constexpr int kMaxCall = 96;  // above the file calls of either scenario
+constexpr int kMaxCall = 128;  // above the file calls of either scenario
 
 struct DosFault {
     const char* name;

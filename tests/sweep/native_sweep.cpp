@@ -51,8 +51,8 @@ using talvikc::platform::posix::system_calls;
 // Calls and faults
 
 enum class Call {
-    Open, Pread, Pwrite, Read, Write, Close, Fstat, Stat, Opendir, Readdir, Closedir, Unlink, Ftruncate, Fdatasync,
-    Clock, Localtime, Isatty, Tcgetattr, Tcsetattr,
+    Open, Pread, Pwrite, Read, Write, Close, Fstat, Stat, Opendir, Readdir, Closedir, Unlink, Readlink, Ftruncate,
+    Fdatasync, Clock, Localtime, Isatty, Tcgetattr, Tcsetattr,
 };
 
 // Every fault the sweep plants, once, in the order of the report's
@@ -67,7 +67,8 @@ constexpr FaultKind kFaults[] = {
     {"EIO", Effect::Fail, EIO},          {"ENOSPC", Effect::Fail, ENOSPC},          {"EACCES", Effect::Fail, EACCES},
     {"EAGAIN", Effect::Fail, EAGAIN},    {"EMFILE", Effect::Fail, EMFILE},          {"EINTR", Effect::Fail, EINTR},
     {"short", Effect::Short, 0},         {"short+ENOSPC", Effect::Short, ENOSPC},   {"short+EIO", Effect::Short, EIO},
-    {"dir end+EIO", Effect::Fail, EIO},  {"death", Effect::Death, 0},
+    {"dir end+EIO", Effect::Fail, EIO},  {"EINVAL", Effect::Fail, EINVAL},     {"EOVERFLOW", Effect::Fail, EOVERFLOW},
+    {"death", Effect::Death, 0},
 };
 constexpr int kFaultKinds = std::size(kFaults);
 using Fault = const FaultKind*;
@@ -101,6 +102,10 @@ std::vector<Fault> faults_of(Call call)
     case Call::Unlink: add({"EIO", "EACCES", "EINTR"}); break;
     case Call::Ftruncate: add({"EIO", "EINTR"}); break;
     case Call::Fdatasync: add({"EIO", "ENOSPC", "EINTR"}); break;
+    // A clock that cannot be read, or a time that the C library cannot
+    // turn into local time: no made-up time may go into any file.
+    case Call::Clock: add({"EINVAL"}); break;
+    case Call::Localtime: add({"EOVERFLOW"}); break;
     default: break;
     }
     add({"death"});  // every call
@@ -227,6 +232,10 @@ int faulty_closedir(DIR* stream)
     return -1;
 }
 int faulty_unlink(const char* path) { return step(Call::Unlink) == Action::Fail ? -1 : kLibraryCalls.unlink(path); }
+ssize_t faulty_readlink(const char* path, char* buffer, std::size_t size)
+{
+    return step(Call::Readlink) == Action::Fail ? -1 : kLibraryCalls.readlink(path, buffer, size);
+}
 int faulty_ftruncate(int fd, off_t length)
 {
     return step(Call::Ftruncate) == Action::Fail ? -1 : kLibraryCalls.ftruncate(fd, length);
@@ -235,14 +244,14 @@ int faulty_fdatasync(int fd) { return step(Call::Fdatasync) == Action::Fail ? -1
 // The pinned clock: 23 December 2026, 20:30:15.00, read without a time zone.
 int pinned_clock(clockid_t, timespec* now)
 {
-    step(Call::Clock);
+    if (step(Call::Clock) == Action::Fail) return -1;
     now->tv_sec = 1798057815;
     now->tv_nsec = 0;
     return 0;
 }
 tm* pinned_local_time(const time_t* seconds, tm* out)
 {
-    step(Call::Localtime);
+    if (step(Call::Localtime) == Action::Fail) return nullptr;
     return gmtime_r(seconds, out);
 }
 int faulty_isatty(int fd)
@@ -274,6 +283,7 @@ const SystemCalls kFaultyCalls = {
     .readdir = faulty_readdir,
     .closedir = faulty_closedir,
     .unlink = faulty_unlink,
+    .readlink = faulty_readlink,
     .ftruncate = faulty_ftruncate,
     .fdatasync = faulty_fdatasync,
     .clock_gettime = pinned_clock,

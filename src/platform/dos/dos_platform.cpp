@@ -237,6 +237,10 @@ void write_host_file(Handle handle, std::uint32_t offset, std::span<const std::u
     const auto size = static_cast<std::uint16_t>(bytes.size());
     if (write_handle(handle, bytes.data(), size)) fail(failure_from_dos(regs.ax));
     if (regs.ax < size) fail(Failure::DiskFull);
+    // DOSBox over a host disk that is full reports every byte written and
+    // then drops them: a file that did not grow to the write's end had no
+    // room for it.
+    if (host_file_length(handle) < offset + size) fail(Failure::DiskFull);
 }
 
 std::uint32_t host_file_length(Handle handle)

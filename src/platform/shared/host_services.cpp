@@ -70,10 +70,7 @@ std::string_view typed_part(std::string_view part)
 
 void take_note(TextPieces text) { host::write_note(text); }
 
-void take_not_found_note(std::string_view name)
-{
-    host::write_note({typed_part(name), ": ", host::not_found_reason(name)});
-}
+std::string_view not_found_reason(std::string_view name) { return host::not_found_reason(name); }
 
 std::string_view executable_template() { return host::executable_template(); }
 
