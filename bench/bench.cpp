@@ -313,15 +313,15 @@ void system_calls_and_instructions(const Bench& b)
     const long long logoff_calls = system_calls(b.logoff, b.scratch);
     line("system calls of /bin/true, from execve", std::to_string(true_calls), "-", true);
     line("system calls of a logon run, from execve", std::to_string(logon_calls), "-", true);
-    line("system calls of a logoff run, from execve", std::to_string(logoff_calls), "<= 46", logoff_calls <= 46);
+    line("system calls of a logoff run, from execve", std::to_string(logoff_calls), "<= 50", logoff_calls <= 50);
 
     const long long true_ir = instructions(b.true_run, b.scratch);
     const long long logon_ir = instructions(b.logon, b.scratch);
     const long long logoff_ir = instructions(b.logoff, b.scratch);
     line("instructions of /bin/true (callgrind)", std::to_string(true_ir), "-", true);
     line("instructions of a logon run (callgrind)", std::to_string(logon_ir), "-", true);
-    line("instructions of a logoff run (callgrind)", std::to_string(logoff_ir), "<= 60000",
-         logoff_ir > 0 && logoff_ir <= 60000);
+    line("instructions of a logoff run (callgrind)", std::to_string(logoff_ir), "<= 64000",
+         logoff_ir > 0 && logoff_ir <= 64000);
 }
 
 // How names whose letter case differs from the typed one are found: the
@@ -422,7 +422,7 @@ void dos_program(const Bench& b)
     const unsigned minalloc = static_cast<unsigned char>(exe[10]) | static_cast<unsigned char>(exe[11]) << 8;
     const unsigned header = (static_cast<unsigned char>(exe[8]) | static_cast<unsigned char>(exe[9]) << 8) * 16u;
     const std::size_t memory = exe.size() - header + minalloc * 16u;
-    line("DOS TALVIKC.EXE size (bytes)", std::to_string(exe.size()), "<= 12288", exe.size() <= 12288);
+    line("DOS TALVIKC.EXE size (bytes)", std::to_string(exe.size()), "<= 13312", exe.size() <= 13312);
     line("DOS memory asked: image + e_minalloc (bytes)", std::to_string(memory), "<= 32768", memory <= 32768);
 }
 

@@ -109,3 +109,38 @@ TEST(CommandLine, PathsPointIntoTheTail)
 
 }  // namespace
 }  // namespace talvikc
+
+namespace talvikc {
+namespace {
+
+// The words after the two paths that are no switch, as each host finds
+// switches: a plain search on DOS, a word's start on a Unix host.
+TEST(CommandLine, IgnoredWordsAfterThePaths)
+{
+    struct Case {
+        const char* rest;
+        platform::SwitchSearch search;
+        std::vector<std::string> ignored;
+    };
+    using platform::SwitchSearch;
+    const Case cases[] = {
+        {"", SwitchSearch::Anywhere, {}},
+        {" /IN /DEBUG /VER", SwitchSearch::Anywhere, {}},
+        {" /I /OUT -IN --IN /DEBGU", SwitchSearch::Anywhere, {"/I", "/OUT", "-IN", "--IN", "/DEBGU"}},
+        {" X/IN /INFO", SwitchSearch::Anywhere, {}},          // DOS finds a switch anywhere
+        {" X/IN /INFO", SwitchSearch::WordStart, {"X/IN"}},   // a host only at a word's start
+        {"  LASTCALL.FD  ", SwitchSearch::WordStart, {"LASTCALL.FD"}},  // blanks run together
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> ignored;
+        std::size_t at = 0;
+        for (std::string_view word; !(word = next_ignored_word(c.rest, at, c.search)).empty();)
+            ignored.emplace_back(word);
+        EXPECT_EQ(ignored, c.ignored) << "'" << c.rest << "'";
+    }
+    const CommandLine line = parse_command_line("USERS LASTCALL.FD /IN /X", SwitchSearch::Anywhere);
+    EXPECT_EQ(line.rest, " /IN /X");
+}
+
+}  // namespace
+}  // namespace talvikc

@@ -10,6 +10,8 @@
 #include "records/handoff_record.hpp"
 #include "records/last_caller_record.hpp"
 #include "records/node_record.hpp"
+#include "records/user_record.hpp"
+#include "text/decimal_text.hpp"
 
 namespace talvikc {
 namespace {
@@ -80,6 +82,94 @@ TEST(NodeInfo, RecordNumberAt23AndLogonMinuteAt52)
     EXPECT_EQ(node.logon_minute, 600);
     bytes[23] = 0x00, bytes[24] = 0x80;
     EXPECT_EQ(decode_node_info(bytes).user_record_number, -32768);
+}
+
+// A node file names a caller only when it holds both fields whole.
+TEST(NodeInfo, NamesACallerOnlyWithBothFieldsWhole)
+{
+    const NodeInfo john{17, 600};
+    EXPECT_TRUE(names_caller(john, 145));
+    EXPECT_TRUE(names_caller(john, 54));    // ends right after the minute
+    EXPECT_FALSE(names_caller(john, 53));   // ends inside the minute
+    EXPECT_FALSE(names_caller(john, 24));
+    EXPECT_FALSE(names_caller({0, 600}, 145));
+    EXPECT_FALSE(names_caller({17, 1440}, 145));
+    EXPECT_FALSE(names_caller({17, -1}, 145));
+}
+
+// A USERS record is no caller's when a NUL stands among the bytes of its
+// name and city that the file holds, or when the file ends inside them.
+TEST(UserRecordRefusal, NulsAndCutsInsideNameAndCity)
+{
+    struct Case {
+        const char* what;
+        std::size_t nul_at;  // kUserRecordReadSize: none
+        std::uint32_t held;
+        UserRecordRefusal refusal;
+    };
+    constexpr std::size_t kNone = kUserRecordReadSize;
+    const Case cases[] = {
+        {"whole", kNone, 399, UserRecordRefusal::None},
+        {"NULs behind the city only", 49, 399, UserRecordRefusal::None},
+        {"a NUL as the name's first byte", 0, 399, UserRecordRefusal::NulInName},
+        {"a NUL as the name's last byte", 24, 399, UserRecordRefusal::NulInName},
+        {"a NUL as the city's first byte", 25, 399, UserRecordRefusal::NulInCity},
+        {"a NUL as the city's last byte", 48, 399, UserRecordRefusal::NulInCity},
+        {"ends right after the city", kNone, 49, UserRecordRefusal::None},
+        {"ends inside the city", kNone, 48, UserRecordRefusal::EndsInsideNameOrCity},
+        {"one byte", kNone, 1, UserRecordRefusal::EndsInsideNameOrCity},
+        // The zeros that a short read leaves are not the file's NULs.
+        {"a NUL the file does not hold", 30, 20, UserRecordRefusal::EndsInsideNameOrCity},
+        {"a NUL before the file ends", 10, 20, UserRecordRefusal::NulInName},
+    };
+    for (const Case& c : cases) {
+        std::array<std::uint8_t, kUserRecordReadSize> bytes;
+        bytes.fill('A');
+        if (c.nul_at != kNone) bytes[c.nul_at] = 0;
+        std::fill(bytes.begin() + c.held, bytes.end(), 0);
+        EXPECT_EQ(user_record_refusal(bytes, c.held), c.refusal) << c.what;
+    }
+}
+
+// LASTCALL.FD's first record must be FrontDoor's: its counted texts'
+// lengths fit their fields, where the file holds the length bytes.
+TEST(LastCallerRefusal, LengthBytesOfTheFirstRecord)
+{
+    struct Case {
+        std::uint8_t name_length, location_length;
+        std::uint32_t held;
+        LastCallerRefusal refusal;
+    };
+    const Case cases[] = {
+        {30, 40, 84, LastCallerRefusal::None},
+        {0, 0, 84, LastCallerRefusal::None},
+        {31, 0, 84, LastCallerRefusal::SystemNameTooLong},
+        {0xFF, 0xFF, 84, LastCallerRefusal::SystemNameTooLong},
+        {30, 41, 84, LastCallerRefusal::LocationTooLong},
+        {30, 41, 31, LastCallerRefusal::None},  // the file ends before the location's length
+        {30, 41, 32, LastCallerRefusal::LocationTooLong},
+        {31, 0, 0, LastCallerRefusal::None},    // an empty file
+        {31, 0, 1, LastCallerRefusal::SystemNameTooLong},
+    };
+    for (const Case& c : cases) {
+        LastCallerBytes first{};
+        first[kSystemNameLengthOffset] = c.name_length;
+        first[kLocationLengthOffset] = c.location_length;
+        EXPECT_EQ(first_record_refusal(first, c.held), c.refusal)
+            << int(c.name_length) << "/" << int(c.location_length) << " held " << c.held;
+    }
+}
+
+TEST(DecimalText, SignAndDigits)
+{
+    for (const auto& [value, text] : {std::pair{0, "0"}, std::pair{17, "17"}, std::pair{-12, "-12"},
+                                      std::pair{32767, "32767"}, std::pair{INT32_MIN, "-2147483648"},
+                                      std::pair{INT32_MAX, "2147483647"}}) {
+        const DecimalText decimal = decimal_text(value);
+        EXPECT_EQ(decimal.view(), text);
+    }
+    const DecimalText largest = decimal_digits(4294967295u);
+    EXPECT_EQ(largest.view(), "4294967295");
 }
 
 UserRecord user_of(const std::string& name, const std::string& city, std::uint8_t security_level, std::int16_t times_on)

@@ -265,6 +265,12 @@ Report inspect_user_record(const std::string& name, const std::string& record_te
                                     stored.security_level, "", "into LASTCALL.FD's zone"));
     r.group.fields.push_back(number("times_on", at_offset("times on", kTimesOnOffset),
                                     static_cast<std::uint16_t>(stored.times_on), "", "into LASTCALL.FD's net"));
+    const auto held = static_cast<std::uint32_t>(std::min<std::uint64_t>(size - offset, kUserRecordReadSize));
+    const UserRecordRefusal refusal = user_record_refusal(bytes, held);
+    if (refusal != UserRecordRefusal::None)
+        return failed(r, kBadInput,
+                      "record " + std::to_string(record_number) + " is no PCBoard user record of 400 bytes: " +
+                          kUserRecordRefusalTexts[static_cast<int>(refusal)] + " " + reports(Failure::BadFileFormat));
     return r;
 }
 
@@ -328,6 +334,13 @@ Report inspect_last_caller_file(const std::string& name)
                                                                           kLastCallerRecordSize);
         r.group.groups.push_back(last_caller_group(decode_last_caller_record(record), index));
     }
+    const auto held = static_cast<std::uint32_t>(std::min<std::uint64_t>(size, kLastCallerRecordSize));
+    const LastCallerRefusal refusal =
+        first_record_refusal(std::span<const std::uint8_t, kLastCallerRecordSize>(bytes, kLastCallerRecordSize), held);
+    if (refusal != LastCallerRefusal::None)
+        return failed(r, kBadInput,
+                      std::string("not a FrontDoor last-caller file: ") +
+                          kLastCallerRefusalTexts[static_cast<int>(refusal)] + " " + reports(Failure::BadFileFormat));
     return r;
 }
 
