@@ -3,7 +3,7 @@
 // against /bin/true; what names in another letter case cost; how the
 // logoff run's cost grows with huge files and a crowded directory; and the
 // DOS program's size and memory. One line per figure, with its goal.
-//   talvikc-bench TALVIKC MAKE_SAMPLE_BBS [DOS_EXE] [--pairs N]
+//   talvikc-bench TALVIKC TALVIKC_SAMPLE_BBS [DOS_EXE] [--pairs N]
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/vfs.h>
@@ -214,7 +214,7 @@ void respell(const fs::path& dir, bool mixed)
 // What the sections share: the programs, the scratch directories, and the
 // standard runs on a small sample BBS.
 struct Bench {
-    fs::path talvikc, make_sample, dos_exe, root, scratch;
+    fs::path talvikc, sample_bbs, dos_exe, root, scratch;
     int pairs = 200;
     Command true_run, logon, logoff;
 
@@ -225,7 +225,7 @@ struct Bench {
         const fs::path dir = (under.empty() ? root : under) / name;
         fs::create_directories(dir);
         const bool real = !dos_exe.empty() && fs::exists(dos_exe);
-        const std::string command = make_sample.string() + " " + dir.string() + (real ? "" : " --stub-exe");
+        const std::string command = sample_bbs.string() + " " + dir.string() + (real ? "" : " --stub-exe");
         if (std::system(command.c_str()) != 0) std::exit(1);
         if (real) fs::copy_file(dos_exe, dir / "TALVIKC.EXE", fs::copy_options::overwrite_existing);
         return dir;
@@ -431,12 +431,12 @@ void dos_program(const Bench& b)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::cerr << "usage: talvikc-bench TALVIKC MAKE_SAMPLE_BBS [DOS_EXE] [--pairs N]\n";
+        std::cerr << "usage: talvikc-bench TALVIKC TALVIKC_SAMPLE_BBS [DOS_EXE] [--pairs N]\n";
         return 2;
     }
     Bench b;
     b.talvikc = fs::absolute(argv[1]);
-    b.make_sample = fs::absolute(argv[2]);
+    b.sample_bbs = fs::absolute(argv[2]);
     for (int i = 3; i < argc; ++i) {
         if (std::string(argv[i]) == "--pairs" && i + 1 < argc) b.pairs = std::atoi(argv[++i]);
         else b.dos_exe = argv[i];

@@ -28,27 +28,24 @@ file(WRITE "${packaging}/copyright"
   " /usr/share/common-licenses/LGPL-2.1.\n\n"
   "Files: *\nCopyright: ${copyright_holder}\nLicense: Expat\n${license_body}\n")
 
-# The changelog and the manual pages, compressed as Debian keeps them:
+# The changelog, compressed as Debian keeps it:
 # gzip -9n stores no name or time, so the files are the same at every build.
-set(compressed "${packaging}/changelog.gz" "${packaging}/talvikc.1.gz" "${packaging}/talvikc-inspect.1.gz")
+set(compressed "${packaging}/changelog.gz")
 add_custom_command(
   OUTPUT ${compressed}
   COMMAND "${CMAKE_SOURCE_DIR}/packaging/make-history" "${CMAKE_SOURCE_DIR}/packaging/history.txt" debian
           > "${packaging}/changelog"
   COMMAND gzip -9nf "${packaging}/changelog"
-  COMMAND gzip -9nc "${CMAKE_SOURCE_DIR}/man/talvikc.1" > "${packaging}/talvikc.1.gz"
-  COMMAND gzip -9nc "${CMAKE_SOURCE_DIR}/man/talvikc-inspect.1" > "${packaging}/talvikc-inspect.1.gz"
   DEPENDS "${CMAKE_SOURCE_DIR}/packaging/history.txt" "${CMAKE_SOURCE_DIR}/packaging/make-history"
-          "${CMAKE_SOURCE_DIR}/man/talvikc.1" "${CMAKE_SOURCE_DIR}/man/talvikc-inspect.1"
-  COMMENT "Packaging: changelog and manual pages"
+  COMMENT "Packaging: changelog"
   VERBATIM)
 add_custom_target(talvikc_package_files ALL DEPENDS ${compressed})
 
-install(TARGETS talvikc talvikc-inspect RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS talvikc talvikc-inspect talvikc-sample-bbs RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # As Debian strips its binaries: no .comment and no .note section left.
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
-    foreach(program talvikc talvikc-inspect)
+    foreach(program talvikc talvikc-inspect talvikc-sample-bbs)
       execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
                       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\")
     endforeach()
@@ -57,23 +54,28 @@ if(TALVIKC_DOS_EXE)
   install(FILES "${TALVIKC_DOS_EXE}" DESTINATION ${CMAKE_INSTALL_DATADIR}/talvikc)
 endif()
 install(FILES "${packaging}/copyright" "${packaging}/changelog.gz" DESTINATION ${docdir})
-install(DIRECTORY packaging/debian/examples/ DESTINATION ${docdir}/examples)
+# The examples keep their modes: host-call.sh is a program to run.
+install(DIRECTORY packaging/debian/examples/ DESTINATION ${docdir}/examples USE_SOURCE_PERMISSIONS)
 
 # The manual pages and the README name where the files are: /usr for the
 # package, the prefix for any other install. They are written at install
-# time, when `cmake --install --prefix P` has said where that is.
+# time, when `cmake --install --prefix P` has said where that is, and each
+# is shown and listed in install_manifest.txt as an installed file is, so
+# that the manifest removes the whole install.
 install(CODE "
   set(datadir \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}\")
   # Written straight into the destination: two installs at once (a prefix
   # and the package) must not share a file on the way.
   set(where \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
   file(MAKE_DIRECTORY \"\${where}/${CMAKE_INSTALL_MANDIR}/man1\")
-  foreach(page talvikc talvikc-inspect)
+  foreach(page talvikc talvikc-inspect talvikc-sample-bbs)
     file(READ \"${CMAKE_SOURCE_DIR}/man/\${page}.1\" text)
     string(REPLACE \"/usr/share/\" \"\${datadir}/\" text \"\${text}\")
     set(out \"\${where}/${CMAKE_INSTALL_MANDIR}/man1/\${page}.1\")
+    message(STATUS \"Installing: \${out}.gz\")
     file(WRITE \"\${out}\" \"\${text}\")
     execute_process(COMMAND gzip -9nf \"\${out}\" COMMAND_ERROR_IS_FATAL ANY)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${out}.gz\")
   endforeach()
   if(NOT CMAKE_INSTALL_COMPONENT OR CMAKE_INSTALL_COMPONENT STREQUAL \"prefix\")
     file(READ \"${CMAKE_SOURCE_DIR}/packaging/debian/README.Debian\" text)
@@ -82,7 +84,9 @@ install(CODE "
     string(REPLACE \"Upgrading this package\" \"Installing a new version\" text \"\${text}\")
     string(REPLACE \"/usr/\" \"\${CMAKE_INSTALL_PREFIX}/\" text \"\${text}\")
     file(MAKE_DIRECTORY \"\${where}/${docdir}\")
+    message(STATUS \"Installing: \${where}/${docdir}/README\")
     file(WRITE \"\${where}/${docdir}/README\" \"\${text}\")
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${where}/${docdir}/README\")
   endif()")
 
 # Only in the Debian package: its README.Debian and the lintian override.

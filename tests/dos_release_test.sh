@@ -5,9 +5,9 @@
 # FILE_ID.DIZ at most 10 lines of at most 45 characters, name and version
 # first. Then the unpacked TALVIKC.EXE runs in DOSBox: /VER, and a logon and
 # a logoff run on a sample BBS.
-#   dos_release_test.sh ARCHIVE DOSBOX MAKE_SAMPLE_BBS
+#   dos_release_test.sh ARCHIVE DOSBOX TALVIKC_SAMPLE_BBS
 set -euo pipefail
-archive=$1 dosbox=$2 make_sample=$3
+archive=$1 dosbox=$2 sample_bbs=$3
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/talvikc-release-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "$*" >&2; exit 1; }
@@ -39,7 +39,7 @@ head -n 1 FILE_ID.DIZ | grep -q "^TALVIKC 1.3" || fail "FILE_ID.DIZ does not beg
 grep -q "^REM " SAMPLE.BAT || fail "SAMPLE.BAT has no REM comments"
 
 # The unpacked program in DOSBox, in a sample BBS directory.
-"$make_sample" "$scratch/bbs"
+"$sample_bbs" "$scratch/bbs"
 printf '@ECHO OFF\r\nTALVIKC /VER > V.OUT\r\nTALVIKC USERS LASTCALL.FD /IN > IN.OUT\r\nTALVIKC USERS LASTCALL.FD > OFF.OUT\r\nIF NOT ERRORLEVEL 1 ECHO 0> RC.OUT\r\nEXIT\r\n' >RUN.BAT
 printf '[sdl]\noutput=surface\n[cpu]\ncore=dynamic\ncycles=max\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[midi]\nmpu401=none\n[dos]\nkeyboardlayout=none\n' >"$scratch/dosbox.conf"
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 "$dosbox" -conf "$scratch/dosbox.conf" \

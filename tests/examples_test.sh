@@ -4,9 +4,9 @@
 # with the native program, then the batch lines in DOSBox under the shipped
 # autoexec section, and an unattended failing run ("< NUL") after which the
 # batch file goes on. Both builds reach the same USERS and LASTCALL.FD.
-#   examples_test.sh EXAMPLES_DIR DOSBOX TALVIKC TALVIKC_EXE MAKE_SAMPLE_BBS
+#   examples_test.sh EXAMPLES_DIR DOSBOX TALVIKC TALVIKC_EXE TALVIKC_SAMPLE_BBS
 set -euo pipefail
-examples=$1 dosbox=$2 talvikc=$3 dos_exe=$4 make_sample=$5
+examples=$1 dosbox=$2 talvikc=$3 dos_exe=$4 sample_bbs=$5
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/talvikc-examples-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "$*" >&2; exit 1; }
@@ -17,15 +17,14 @@ for batch in "$examples"/*.bat; do
   [ "$bare" -eq 0 ] || fail "$(basename "$batch"): $bare lines without CR LF"
 done
 
-# The tree: C:\PCB (PCBoard's directory), C:\PCB\MAIN\USERS, C:\FD\LASTCALL.FD.
+# The tree: C:\PCB (PCBoard's directory), C:\PCB\MAIN\USERS, C:\FD\LASTCALL.FD,
+# as talvikc-sample-bbs lays it out.
 lay_out() {
-  rm -rf "$root" "$scratch/sample"
-  mkdir -p "$root/PCB/MAIN" "$root/FD" "$scratch/sample"
-  "$make_sample" "$scratch/sample" >/dev/null
-  mv "$scratch/sample/USERS" "$root/PCB/MAIN/USERS"
-  mv "$scratch/sample/LASTCALL.FD" "$root/FD/LASTCALL.FD"
-  mv "$scratch/sample/PCBOARD.SYS" "$root/PCB/PCBOARD.SYS"
-  cp "$dos_exe" "$root/PCB/TALVIKC.EXE"
+  rm -rf "$root"
+  "$sample_bbs" --tree "$root" --exe "$dos_exe" >/dev/null
+  for file in PCB/MAIN/USERS FD/LASTCALL.FD PCB/PCBOARD.SYS PCB/TALVIKC.EXE; do
+    [ -f "$root/$file" ] || fail "talvikc-sample-bbs --tree made no $file"
+  done
 }
 # The caller of the sample node file is in LASTCALL.FD and no longer waits.
 expect_transferred() {
@@ -35,10 +34,12 @@ expect_transferred() {
     fail "$1: the hand-off record was not cleared"
 }
 
-# The host: host-call.sh as shipped, with talvikc on the PATH.
+# The host: host-call.sh as shipped, run as a program with its root given
+# in the environment and talvikc on the PATH.
 lay_out
-sed "s|/srv/bbs|$root|g" "$examples/host-call.sh" >"$scratch/host-call.sh"
-PATH="$(dirname "$talvikc"):$PATH" sh "$scratch/host-call.sh" >"$scratch/host.out" || fail "host-call.sh failed"
+[ -x "$examples/host-call.sh" ] || fail "host-call.sh is not executable"
+BBS_ROOT=$root PATH="$(dirname "$talvikc"):$PATH" "$examples/host-call.sh" >"$scratch/host.out" ||
+  fail "host-call.sh failed"
 expect_transferred host-call.sh
 
 # DOS: the shipped autoexec section starts C:\PCB\BOARD.BAT, here the

@@ -33,7 +33,13 @@ actual=$("$root/bin/talvikc" /VER)
 [ "$actual" = "$expected" ] || { echo "talvikc /VER printed: $actual" >&2; exit 1; }
 help=$("$root/bin/talvikc-inspect" --help)
 grep -q "^Usage: talvikc-inspect" <<<"$help"
-for file in share/man/man1/talvikc.1.gz share/man/man1/talvikc-inspect.1.gz share/doc/talvikc/copyright \
+# The sample board, laid out from the packaged template, and the runnable example.
+"$root/bin/talvikc-sample-bbs" --tree "$scratch/bbs" --exe "$root/share/talvikc/TALVIKC.EXE" >/dev/null 2>&1 ||
+  "$root/bin/talvikc-sample-bbs" --tree "$scratch/bbs" --stub-exe >/dev/null
+[ -f "$scratch/bbs/PCB/MAIN/USERS" ] || { echo "talvikc-sample-bbs --tree laid out no board" >&2; exit 1; }
+[ -x "$root/share/doc/talvikc/examples/host-call.sh" ] || { echo "host-call.sh is not executable" >&2; exit 1; }
+for file in share/man/man1/talvikc.1.gz share/man/man1/talvikc-inspect.1.gz share/man/man1/talvikc-sample-bbs.1.gz \
+  share/doc/talvikc/copyright \
   share/doc/talvikc/changelog.gz share/doc/talvikc/README.Debian share/doc/talvikc/examples/pcboard-batch-lines.bat \
   share/doc/talvikc/examples/host-call.sh share/doc/talvikc/examples/dosbox-autoexec.conf; do
   [ -f "$root/$file" ] || { echo "missing from the package: $file" >&2; exit 1; }

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # One logon run and one logoff run of the native program under valgrind's
 # memcheck, on a freshly made sample BBS directory: any memory error fails.
-#   valgrind_runs.sh TALVIKC MAKE_SAMPLE_BBS
+#   valgrind_runs.sh TALVIKC TALVIKC_SAMPLE_BBS
 set -euo pipefail
-talvikc=$1 make_sample=$2
+talvikc=$1 sample_bbs=$2
 command -v valgrind >/dev/null || { echo "valgrind is not installed (apt-get install valgrind)" >&2; exit 1; }
 dir=$(mktemp -d "${TMPDIR:-/tmp}/talvikc-valgrind-XXXXXX")
 trap 'rm -rf "$dir"' EXIT
-"$make_sample" "$dir" --stub-exe
+"$sample_bbs" "$dir" --stub-exe
 cd "$dir"
 for tail in "USERS LASTCALL.FD /IN /DEBUG" "USERS LASTCALL.FD /DEBUG"; do
   # shellcheck disable=SC2086
