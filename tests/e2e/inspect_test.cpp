@@ -90,9 +90,9 @@ const InspectCase kCases[] = {
      {{"USERS", user_record({"A", "B"}) + user_record({"B", "C"}) + user_record({"  mary ann", "DALLAS,TX", 255, -2})}},
      {"USERS:3"},
      0,
-     "USERS: PCBoard USERS record 3, bytes 800 to 1198\n"
+     "USERS: PCBoard USERS record 3, bytes 800 to 1198 (the 399 bytes a logoff run reads of the 400-byte record)\n"
      "  security level (107)  255   (TALVIKC: into LASTCALL.FD's zone)\n"
-     "  times on (108)        65534   (TALVIKC: into LASTCALL.FD's net)\n"
+     "  times on (108)        65534 (the logoff run shows it as -2)   (TALVIKC: into LASTCALL.FD's net)\n"
      "  name (0)\n"
      "    stored             \"  mary ann               \"\n"
      "    logoff run writes  \"Mary Ann\"   (TALVIKC: into LASTCALL.FD's system name)\n"
@@ -148,32 +148,39 @@ const InspectCase kCases[] = {
      "    time (80)        739238400 = 1993-06-05 00:00:00 (local)   (TALVIKC: the time of the logoff run)\n",
      ""},
     {"json_one_object_per_file",
-     {{"PCBOARD.SYS", node_file(3, 600)}, {"USERS", user_record({"JOHN SMITH", "\xC4LMHULT", 7, -1})}},
+     {{"PCBOARD.SYS", node_file(3, 600)}, {"USERS", user_record({"JOHN SMITH", "\x8ELMHULT", 7, -1})}},
      {"--json", "PCBOARD.SYS", "USERS:1"},
      0,
      "{\"file\":\"PCBOARD.SYS\",\"kind\":\"node\",\"size\":145,\"user_record_number\":3,\"logon_minute\":600}\n"
-     "{\"file\":\"USERS\",\"kind\":\"users\",\"size\":400,\"record\":1,\"security_level\":7,\"times_on\":65535,"
-     "\"name\":{\"stored\":\"JOHN SMITH               \",\"logoff\":\"John Smith\",\"length\":10},"
-     "\"city\":{\"stored\":\"\\u00C4LMHULT                 \",\"logoff\":\"\\u00C4lmhult\",\"length\":7}}\n",
+     "{\"file\":\"USERS\",\"kind\":\"users\",\"size\":400,\"record\":1,\"beyond_end\":false,\"bytes_held\""
+     ":399,\"security_level\":7,\"times_on\":65535,\"name\":{\"stored\":\"JOHN SMITH               \",\"st"
+     "ored_bytes\":\"4A4F484E20534D495448202020202020202020202020202020\",\"logoff\":\"John Smith\",\"logoff"
+     "_bytes\":\"4A6F686E20536D697468\",\"length\":10},\"city\":{\"stored\":\"\xC3\x84LMHULT              "
+     "   \",\"stored_bytes\":\"8E4C4D48554C542020202020202020202020202020202020\",\"logoff\":\"\xC3\x84lmh"
+     "ult\",\"logoff_bytes\":\"8E6C6D68756C74\",\"length\":7}}\n",
      ""},
     {"json_of_the_executable_and_of_lastcall",
      {{"TALVIKC.EXE", with_record(mz_image(100, 1), handoff_bytes(17, 1230))}, {"LASTCALL.FD", known_lastcall()}},
      {"--json", "TALVIKC.EXE", "LASTCALL.FD"},
      0,
-     "{\"file\":\"TALVIKC.EXE\",\"kind\":\"executable\",\"size\":1127,\"signature\":\"MZ\",\"bytes_in_"
-     "last_page\":100,\"pages\":1,\"load_image_bytes\":100,\"handoff_offset\":1123,\"handoff_record\""
-     ":{\"user_record_number\":17,\"logon_minute\":1230}}\n"
-     "{\"file\":\"LASTCALL.FD\",\"kind\":\"lastcall\",\"size\":168,\"records\":[{\"record\":1,\"call\""
-     ":\"last inbound call\",\"system_name\":{\"text\":\"Sysop\",\"length\":5,\"stored\":\"SysopZahov}"
-     "\\u0084\\u008B\\u0092\\u0099\\u00A0\\u00A7\\u00AE\\u00B5\\u00BC\\u00C3\\u00CA\\u00D1\\u00D8\\u00DF"
-     "\\u00E6\\u00ED\\u00F4\\u00FB\\u0007\"},\"location\":{\"text\":\"\\u0015\\u001C#*18?FMT[bip\",\"l"
-     "ength\":14,\"stored\":\"\\u0015\\u001C#*18?FMT[bipw~\\u0085\\u008C\\u0093\\u009A\\u00A1\\u00A8\\u00AF"
-     "\\u00B6\\u00BD\\u00C4\\u00CB\\u00D2\\u00D9\\u00E0\\u00E7\\u00EE\\u00F5\\u0001\\u0008\\u000F\\u0016"
-     "\\u001D$+\"},\"zone\":14642,\"net\":18240,\"node\":21838,\"point\":25436,\"time\":2138599786},{\""
-     "record\":2,\"call\":\"last outbound call\",\"system_name\":{\"text\":\"John Smith\",\"length\":1"
-     "0,\"stored\":\"John Smith                    \"},\"location\":{\"text\":\"Dallas, TX\",\"length\""
-     ":10,\"stored\":\"Dallas, TX                              \"},\"zone\":7,\"net\":12,\"node\":20,\""
-     "point\":52651,\"time\":739238400}]}\n",
+     "{\"file\":\"TALVIKC.EXE\",\"kind\":\"executable\",\"size\":1127,\"signature\":\"MZ\",\"signature_byte"
+     "s\":\"4D5A\",\"bytes_in_last_page\":100,\"pages\":1,\"load_image_bytes\":100,\"handoff_offset\":1123"
+     ",\"handoff_record\":{\"user_record_number\":17,\"logon_minute\":1230}}\n"
+     "{\"file\":\"LASTCALL.FD\",\"kind\":\"lastcall\",\"size\":168,\"records\":[{\"record\":1,\"call\":\"la"
+     "st inbound call\",\"system_name\":{\"text\":\"Sysop\",\"text_bytes\":\"5379736F70\",\"length\":5,\"s"
+     "tored\":\"SysopZahov}\xC3\xA4\xC3\xAF\xC3\x86\xC3\x96\xC3\xA1\xC2\xBA\xC2\xAB\xE2\x95\xA1\xE2\x95\x9D"
+     "\xE2\x94\x9C\xE2\x95\xA9\xE2\x95\xA4\xE2\x95\xAA\xE2\x96\x80\xC2\xB5\xCF\x86\xE2\x8C\xA0\xE2\x88\x9A"
+     "\\u0007\",\"stored_bytes\":\"5379736F705A61686F767D848B9299A0A7AEB5BCC3CAD1D8DFE6EDF4FB07\"},\"locat"
+     "ion\":{\"text\":\"\\u0015\\u001C#*18?FMT[bip\",\"text_bytes\":\"151C232A31383F464D545B626970\",\"len"
+     "gth\":14,\"stored\":\"\\u0015\\u001C#*18?FMT[bipw~\xC3\xA0\xC3\xAE\xC3\xB4\xC3\x9C\xC3\xAD\xC2\xBF\xC2"
+     "\xBB\xE2\x95\xA2\xE2\x95\x9C\xE2\x94\x80\xE2\x95\xA6\xE2\x95\xA5\xE2\x94\x98\xCE\xB1\xCF\x84\xCE\xB5"
+     "\xE2\x8C\xA1\\u0001\\u0008\\u000F\\u0016\\u001D$+\",\"stored_bytes\":\"151C232A31383F464D545B626970777E858C939AA1A8AFB6BDC4CBD2D9E0E7EEF501080F161D242B"
+     "\"},\"zone\":14642,\"net\":18240,\"node\":21838,\"point\":25436,\"time\":2138599786},{\"record\":2,\"ca"
+     "ll\":\"last outbound call\",\"system_name\":{\"text\":\"John Smith\",\"text_bytes\":\"4A6F686E20536D697468"
+     "\",\"length\":10,\"stored\":\"John Smith                    \",\"stored_bytes\":\"4A6F686E20536D6974682020202020202020202020202020202020202020"
+     "\"},\"location\":{\"text\":\"Dallas, TX\",\"text_bytes\":\"44616C6C61732C205458\",\"length\":10,\"st"
+     "ored\":\"Dallas, TX                              \",\"stored_bytes\":\"44616C6C61732C205458202020202020202020202020202020202020202020202020202020202020"
+     "\"},\"zone\":7,\"net\":12,\"node\":20,\"point\":52651,\"time\":739238400}]}\n",
      ""},
     // The file ends exactly where the record would begin: none stored yet.
     {"executable_ending_where_the_record_begins",
@@ -228,7 +235,8 @@ const InspectCase kCases[] = {
      {{"USERS", user_record({"A", "B"})}},
      {"USERS:2"},
      0,
-     "USERS: PCBoard USERS record 2, bytes 400 to 798 (beyond the end of the file: a logoff run transfers nobody)\n",
+     "USERS: PCBoard USERS record 2, bytes 400 to 798 (the 399 bytes a logoff run reads of the 400-byte rec"
+     "ord; beyond the end of the file: a logoff run transfers nobody)\n",
      ""},
     // Several complaints: the exit code is the worst of them (2, a file
     // the program cannot use), not the last (1, a missing file).
@@ -255,7 +263,8 @@ const InspectCase kCases[] = {
      {{"users", user_record({"A", "B"})}},
      {"users:2"},
      0,
-     "USERS: PCBoard USERS record 2, bytes 400 to 798 (beyond the end of the file: a logoff run transfers nobody)\n",
+     "USERS: PCBoard USERS record 2, bytes 400 to 798 (the 399 bytes a logoff run reads of the 400-byte rec"
+     "ord; beyond the end of the file: a logoff run transfers nobody)\n",
      ""},
     // A file named .EXE that is no MZ executable is not headed as one.
     {"executable_without_the_mz_signature",
@@ -272,7 +281,7 @@ const InspectCase kCases[] = {
      {{"PCBOARD.SYS", node_file(3, 600)}},
      {"--json", "node:NOPE.SYS", "PCBOARD.SYS"},
      1,
-     "{\"file\":\"NOPE.SYS\",\"error\":\"No such file or directory\"}\n"
+     "{\"file\":\"NOPE.SYS\",\"kind\":\"node\",\"error\":\"No such file or directory\"}\n"
      "{\"file\":\"PCBOARD.SYS\",\"kind\":\"node\",\"size\":145,\"user_record_number\":3,\"logon_minute\":600}\n",
      "NOPE.SYS: No such file or directory"},
     {"missing_file", {}, {"LASTCALL.FD"}, 1, "", "LASTCALL.FD: No such file or directory"},
@@ -306,6 +315,19 @@ TEST(InspectOutput, AFailedWriteIsAFailure)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(read_file(dir.path() / "errors.txt").find("standard output: No space left on device"), std::string::npos);
+}
+
+// PCBoard and FrontDoor write the DOS code page: its letters reach a UTF-8
+// terminal as letters, not as C1 control codes.
+TEST(InspectText, DecodesTheDosCodePage)
+{
+    ScratchDirectory dir("inspect-cp437");
+    write_file(dir.path() / "USERS", user_record({"M\x9ALLER, J\x99RG", "G\x94TEBORG"}));
+    const ProcessResult result = run_native(dir.path(), {"USERS:1"}, TALVIKC_INSPECT_PATH);
+    EXPECT_EQ(result.exit_code, 0) << result.errors;
+    EXPECT_NE(result.output.find("stored             \"M\xC3\x9CLLER, J\xC3\x96RG "), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("logoff run writes  \"M\xC3\x9Cller, J\xC3\x96rg\""), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("\"G\xC3\xB6teborg\""), std::string::npos) << result.output;
 }
 
 TEST(InspectHelp, ExplainsItselfAndExitsZero)

@@ -103,6 +103,14 @@ bool open_and_read(InputFile& file, const std::string& name, std::uint64_t offse
     return false;
 }
 
+// PCBoard's times on is a signed word that FrontDoor's net holds as an
+// unsigned one: a count of 32,768 or more, which PCBoard keeps as a
+// negative number, is shown so by the logoff run.
+std::string signed_note(std::int16_t word)
+{
+    return word < 0 ? "(the logoff run shows it as " + std::to_string(word) + ")" : "";
+}
+
 std::string minute_text(std::int32_t minute)
 {
     if (!is_minute_of_day(minute)) return "(not a minute of the day)";
@@ -156,7 +164,7 @@ Report inspect_executable(const std::string& name)
                   std::to_string(size) + " bytes",
               size);
     const std::span<const std::uint8_t, kExecutableHeaderSize> fields(header);
-    r.group.fields.push_back(text("signature", at_offset("signature", kSignatureOffset),
+    r.group.fields.push_back(stored_text("signature", at_offset("signature", kSignatureOffset),
                                   std::string_view(reinterpret_cast<char*>(header), 2)));
     r.group.fields.push_back(
         number("bytes_in_last_page", at_offset("bytes in last page", kLastPageBytesOffset), get_u16(fields, kLastPageBytesOffset)));
@@ -238,13 +246,24 @@ Report inspect_user_record(const std::string& name, const std::string& record_te
     const std::uint64_t offset = (static_cast<std::uint64_t>(record_number) - 1) * kUserRecordLength;
     if (!open_and_read(file, name, offset, bytes, sizeof bytes, r)) return r;
     const std::uint64_t size = file.size();
+    const auto held = static_cast<std::uint32_t>(size > offset ? std::min<std::uint64_t>(size - offset, kUserRecordReadSize) : 0);
+    // The run reads the first 399 bytes of the 400-byte record: its last
+    // byte is no field of the program's.
     r = begin(name, "users",
               "PCBoard USERS record " + std::to_string(record_number) + ", bytes " + std::to_string(offset) + " to " +
-                  std::to_string(offset + kUserRecordReadSize - 1) +
-                  (offset >= size ? " (beyond the end of the file: a logoff run transfers nobody)" : ""),
+                  std::to_string(offset + kUserRecordReadSize - 1) + " (the " +
+                  std::to_string(kUserRecordReadSize) + " bytes a logoff run reads of the " +
+                  std::to_string(kUserRecordLength) + "-byte record" +
+                  (held == 0 ? "; beyond the end of the file: a logoff run transfers nobody"
+                   : held < kUserRecordReadSize
+                       ? "; the file holds " + std::to_string(held) + " of them, the rest reads as zeros"
+                       : "") +
+                  ")",
               size);
     r.group.fields.push_back(number("record", "", record_number));
-    if (offset >= size) return r;
+    r.group.fields.push_back({"beyond_end", "", held == 0 ? "true" : "false", "", ""});
+    r.group.fields.push_back(number("bytes_held", "", held));
+    if (held == 0) return r;
     const UserRecord stored = decode_user_record(bytes);
     UserRecord mixed = stored;
     const std::size_t name_length = normalise_name(mixed);
@@ -252,8 +271,8 @@ Report inspect_user_record(const std::string& name, const std::string& record_te
     const auto texts = [](const char* key, std::string label, std::string_view as_stored, std::string_view as_written,
                           const char* where) {
         Group g{key, std::move(label), {}, {}};
-        g.fields.push_back(text("stored", "stored", as_stored));
-        g.fields.push_back(text("logoff", "logoff run writes", as_written, where));
+        g.fields.push_back(stored_text("stored", "stored", as_stored));
+        g.fields.push_back(stored_text("logoff", "logoff run writes", as_written, where));
         g.fields.push_back(number("length", "length", static_cast<long long>(as_written.size())));
         return g;
     };
@@ -264,8 +283,8 @@ Report inspect_user_record(const std::string& name, const std::string& record_te
     r.group.fields.push_back(number("security_level", at_offset("security level", kSecurityLevelOffset),
                                     stored.security_level, "", "into LASTCALL.FD's zone"));
     r.group.fields.push_back(number("times_on", at_offset("times on", kTimesOnOffset),
-                                    static_cast<std::uint16_t>(stored.times_on), "", "into LASTCALL.FD's net"));
-    const auto held = static_cast<std::uint32_t>(std::min<std::uint64_t>(size - offset, kUserRecordReadSize));
+                                    static_cast<std::uint16_t>(stored.times_on), signed_note(stored.times_on),
+                                    "into LASTCALL.FD's net"));
     const UserRecordRefusal refusal = user_record_refusal(bytes, held);
     if (refusal != UserRecordRefusal::None)
         return failed(r, kBadInput,
@@ -284,7 +303,8 @@ Field prefixed(const char* key, std::string label, std::string_view field, std::
     Field result = text(key, std::move(label), shown, note);
     result.text += " (length " + std::to_string(length) + (length > field.size() ? ", longer than the field" : "") + ")";
     result.json =
-        json_of({"", "", {text("text", "", shown), number("length", "", length), text("stored", "", field)}, {}});
+        json_of({"", "", {stored_text("text", "", shown), number("length", "", length), stored_text("stored", "", field)},
+                 {}});
     return result;
 }
 
@@ -308,7 +328,8 @@ Group last_caller_group(const LastCallerRecord& f, std::size_t index)
     g.fields.push_back(prefixed("location", at_offset("location", kLocationLengthOffset),
                                 {f.location.data(), f.location.size()}, f.location_length, note("the caller's city")));
     g.fields.push_back(number("zone", at_offset("zone", kZoneOffset), f.zone, "", note("security level")));
-    g.fields.push_back(number("net", at_offset("net", kNetOffset), f.net, "", note("times on")));
+    g.fields.push_back(number("net", at_offset("net", kNetOffset), f.net,
+                              written ? signed_note(static_cast<std::int16_t>(f.net)) : "", note("times on")));
     g.fields.push_back(number("node", at_offset("node", kNodeOffset), f.node, "", note("minutes online")));
     g.fields.push_back(number("point", at_offset("point", kPointOffset), f.point, "", note("kept as it was")));
     g.fields.push_back(number("time", at_offset("time", kTimeOffset), f.time, "= " + seconds_text(f.time) + " (local)",

@@ -1,14 +1,43 @@
 // Text and JSON renderings of a report.
 #include "inspect/report.hpp"
 
+#include <iconv.h>
+
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace talvikc::inspect {
 namespace {
 
-// Each byte of a text as `escape` writes it unless it is printable ASCII
-// that needs no escape.
+// The characters of the DOS code page (437), in which PCBoard and FrontDoor
+// store their texts, as UTF-8, one entry per byte; made once by the C
+// library's iconv. An entry stays empty where iconv has no answer: that
+// byte is then escaped.
+const std::array<std::string, 256>& cp437_characters()
+{
+    static const std::array<std::string, 256> table = [] {
+        std::array<std::string, 256> characters;
+        const iconv_t convert = iconv_open("UTF-8", "CP437");
+        if (convert == reinterpret_cast<iconv_t>(-1)) return characters;
+        for (int byte = 0x80; byte < 0x100; ++byte) {
+            char in = static_cast<char>(byte);
+            char out[8];
+            char* from = &in;
+            char* to = out;
+            std::size_t in_left = 1, out_left = sizeof out;
+            if (iconv(convert, &from, &in_left, &to, &out_left) != static_cast<std::size_t>(-1))
+                characters[byte] = std::string(out, to);
+        }
+        iconv_close(convert);
+        return characters;
+    }();
+    return table;
+}
+
+// Each byte of a text in quotes: printable ASCII as it is, the bytes from
+// 80h on as the code page's characters in UTF-8, and the rest (control
+// bytes, the quote, the backslash) as `escape` writes them.
 template <typename Escape>
 std::string escaped(std::string_view text, Escape escape)
 {
@@ -17,6 +46,8 @@ std::string escaped(std::string_view text, Escape escape)
         const auto c = static_cast<unsigned char>(ch);
         if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
             out += static_cast<char>(c);
+        } else if (c >= 0x80 && !cp437_characters()[c].empty()) {
+            out += cp437_characters()[c];
         } else {
             char code[8];
             escape(c, code);
@@ -26,16 +57,29 @@ std::string escaped(std::string_view text, Escape escape)
     return out + "\"";
 }
 
-// A text for the terminal: unprintable bytes and the quote as \xNN.
+// A text for the terminal: control bytes and the quote as \xNN.
 std::string quoted(std::string_view text)
 {
     return escaped(text, [](unsigned char c, char (&code)[8]) { std::snprintf(code, sizeof code, "\\x%02X", c); });
 }
 
+// The bytes as stored, two hexadecimal digits each, for a script that
+// needs them rather than their characters.
+std::string hex_of(std::string_view bytes)
+{
+    std::string out = "\"";
+    for (const char ch : bytes) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02X", static_cast<unsigned char>(ch));
+        out += pair;
+    }
+    return out + "\"";
+}
+
 }  // namespace
 
-// A text as JSON: ASCII as it is, '"' and '\' escaped, every other byte as
-// \u00XX (each byte is one character of the file's code page).
+// A text as JSON (UTF-8): ASCII as it is, '"' and '\' escaped, control
+// bytes as \u00XX, the bytes from 80h on as the code page's characters.
 std::string json_text(std::string_view text)
 {
     return escaped(text, [](unsigned char c, char (&code)[8]) {
@@ -53,6 +97,13 @@ Field number(std::string key, std::string label, long long value, std::string sh
 Field text(std::string key, std::string label, std::string_view value, std::string note)
 {
     return {std::move(key), std::move(label), json_text(value), quoted(value), std::move(note)};
+}
+
+Field stored_text(std::string key, std::string label, std::string_view value, std::string note)
+{
+    Field field = text(std::move(key), std::move(label), value, std::move(note));
+    field.json_bytes = hex_of(value);
+    return field;
 }
 
 std::string at_offset(std::string_view name, std::size_t offset)
@@ -83,7 +134,10 @@ std::string json_of(const Group& group)
     const auto member = [&](const std::string& key, const std::string& value) {
         out += (out.size() > 1 ? "," : "") + json_text(key) + ":" + value;
     };
-    for (const Field& f : group.fields) member(f.key, f.json);
+    for (const Field& f : group.fields) {
+        member(f.key, f.json);
+        if (!f.json_bytes.empty()) member(f.key + "_bytes", f.json_bytes);
+    }
     for (std::size_t i = 0; i < group.groups.size();) {
         const std::string& key = group.groups[i].key;
         std::string list;

@@ -17,14 +17,20 @@ struct Field {
     std::string json;   // the value as JSON
     std::string text;   // the value as shown
     std::string note;   // what TALVIKC keeps there, if anything
+    std::string json_bytes{};  // the bytes as stored, in hexadecimal, as JSON "KEY_bytes"; "" for none
 };
 
 // A number, shown with `shown` after it.
 Field number(std::string key, std::string label, long long value, std::string shown = "", std::string note = "");
 
-// A text of the file's bytes: in quotes, each byte as it is where it is
-// printable, else escaped.
+// A text: in quotes, printable ASCII as it is, the bytes from 80h on as
+// the characters of the DOS code page (437) that PCBoard and FrontDoor
+// write, in UTF-8, control bytes escaped.
 Field text(std::string key, std::string label, std::string_view value, std::string note = "");
+
+// The same for a text that a file stores: JSON also gets its bytes as
+// stored, in hexadecimal, under KEY_bytes.
+Field stored_text(std::string key, std::string label, std::string_view value, std::string note = "");
 
 // A label with the offset where its field lies: "pages (4)".
 std::string at_offset(std::string_view name, std::size_t offset);

@@ -76,6 +76,9 @@ std::string upper(std::string text)
     return text;
 }
 
+Report with_kind(Report report, const std::string& kind);
+Report inspect_as(const std::string& kind, const std::string& rest, std::size_t colon, const std::string& argument);
+
 Report inspect(const std::string& argument)
 {
     namespace fs = std::filesystem;
@@ -97,6 +100,20 @@ Report inspect(const std::string& argument)
         else if (base.rfind("USERS", 0) == 0) kind = "users";
         else return refuse(argument, kBadInput, "cannot tell what file this is; name it as exe:, node:, users: or lastcall:");
     }
+    return with_kind(inspect_as(kind, rest, colon, argument), kind);
+}
+
+// An error object keeps the kind the file was inspected as.
+Report with_kind(Report report, const std::string& kind)
+{
+    auto& fields = report.group.fields;
+    if (std::none_of(fields.begin(), fields.end(), [](const auto& f) { return f.key == "kind"; }))
+        fields.insert(fields.begin() + (fields.empty() ? 0 : 1), text("kind", "", kind));
+    return report;
+}
+
+Report inspect_as(const std::string& kind, const std::string& rest, std::size_t colon, const std::string& argument)
+{
     if (kind == "users") {
         // users:N alone is record N of USERS in the current directory.
         if (colon == std::string::npos && !rest.empty() &&
