@@ -15,8 +15,9 @@
 // run's; a fault the program must ride out (EINTR, a short transfer) leaves
 // exactly what the clean run leaves; and a clean logoff run afterwards
 // finishes the transfer. The clock is pinned, so that every run writes the
-// same bytes.
-//   talvikc_native_sweep [SCRATCH_DIR]
+// same bytes. PART/PARTS takes every PARTS-th scenario from the PART-th
+// on, so that ctest runs the parts side by side.
+//   talvikc_native_sweep [SCRATCH_DIR [PART/PARTS]]
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -526,6 +527,11 @@ std::string check(const Scenario& s, const Reference& ref, const RunResult& r, F
 int main(int argc, char** argv)
 {
     const fs::path root = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "talvikc-native-sweep";
+    int part = 1, parts = 1;
+    if (argc > 2 && (std::sscanf(argv[2], "%d/%d", &part, &parts) != 2 || part < 1 || part > parts)) {
+        std::printf("usage: talvikc_native_sweep [SCRATCH_DIR [PART/PARTS]]\n");
+        return 2;
+    }
     fs::remove_all(root);
     void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) return 2;
@@ -536,7 +542,9 @@ int main(int argc, char** argv)
     std::printf("%-30s", "scenario (calls)");
     for (const FaultKind& f : kFaults) std::printf(" %12s", f.name);
     std::printf("\n");
-    for (const Scenario& s : scenarios()) {
+    const std::vector<Scenario> all = scenarios();
+    for (std::size_t index = part - 1; index < all.size(); index += parts) {
+        const Scenario& s = all[index];
         const fs::path dir = root / "run";
         // The clean runs: the scenario, then a logoff run after it.
         lay_out(dir, s.files);
