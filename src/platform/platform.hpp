@@ -129,11 +129,6 @@ std::uint32_t read_record(int number, std::int32_t position, std::span<std::uint
 // run ends (DiskFull when the disk takes fewer).
 void write_record(int number, std::int32_t position, std::span<const std::uint8_t> bytes);
 
-// The same two at the current byte, which starts at the file's first byte
-// and advances by the bytes moved.
-std::uint32_t read_next(int number, std::span<std::uint8_t> bytes);
-void write_next(int number, std::span<const std::uint8_t> bytes);
-
 // The next bytes.size() bytes of a TextInput file, exactly as stored;
 // InputPastEndOfFile when fewer are left.
 void read_chars(int number, std::span<std::uint8_t> bytes);
@@ -190,7 +185,6 @@ void beep();
 // Console lines are 80 columns wide: a text that does not fit the rest of
 // the current line starts a new one, unless the line is still empty. A text
 // longer than a line runs on over the next lines.
-void print_text(TextPieces text);
 void print_line(TextPieces text);
 void print_line(const char* text);  // a text that is one literal
 void print_line();                  // an empty line

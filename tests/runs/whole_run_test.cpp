@@ -49,7 +49,9 @@ TEST_P(WholeRuns, ScreenBeepsEndAndFiles)
         else
             ADD_FAILURE() << after.name << " was created";
     }
+    // Both ways: a file that vanished fails as one that appeared does.
     for (const auto& [name, bytes] : row.changed) EXPECT_TRUE(result.file(name)) << name << " is missing";
+    for (const MemoryFile& before : row.files) EXPECT_TRUE(result.file(before.name)) << before.name << " vanished";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WholeRuns, testing::ValuesIn(whole_runs()),

@@ -264,6 +264,11 @@ TEST(DosSweep, EveryFileCallFailsInTurn)
                                   << "h), " << kFaults[f].name << ": " << broken;
                 }
             }
+        // Every file call of the clean run met at least one fault: a sweep
+        // whose faults did not fire would pass on nothing.
+        int fired = 0;
+        for (int p : points) fired += p;
+        EXPECT_GE(fired, clean.calls) << scenarios[s].name << ": fewer fault points ran than the clean run has calls";
         std::printf("%-24s", (std::string(scenarios[s].name) + " (" + std::to_string(clean.calls) + ")").c_str());
         for (std::size_t f = 0; f < std::size(kFaults); ++f)
             std::printf(" %15s", (std::to_string(good[f]) + "/" + std::to_string(points[f])).c_str());

@@ -574,6 +574,15 @@ int main(int argc, char** argv)
                 }
             }
         }
+        // Every call of the clean run met every fault its kind can give: a
+        // sweep whose faults were never planted would pass on nothing.
+        std::size_t planned = 0, ran = 0;
+        for (const Call call : ref.calls) planned += faults_of(call).size();
+        for (const int p : points) ran += static_cast<std::size_t>(p);
+        if (ref.calls.empty() || ran != planned) {
+            ++failed;
+            failures.push_back(s.name + ": " + std::to_string(ran) + " fault points ran of " + std::to_string(planned));
+        }
         std::printf("%-30s", (s.name + " (" + std::to_string(ref.calls.size()) + ")").c_str());
         for (int f = 0; f < kFaultKinds; ++f) {
             if (points[f] == 0) std::printf(" %12s", "-");
@@ -582,6 +591,10 @@ int main(int argc, char** argv)
         std::printf("\n");
     }
     for (std::size_t i = 0; i < failures.size() && i < 40; ++i) std::printf("FAILED: %s\n", failures[i].c_str());
+    if (passed == 0) {
+        ++failed;
+        std::printf("FAILED: no fault point ran\n");
+    }
     std::printf("%d passed, %d failed\n", passed, failed);
     if (failed == 0) fs::remove_all(root);
     return failed == 0 ? 0 : 1;

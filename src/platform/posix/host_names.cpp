@@ -334,7 +334,7 @@ bool find_host_directory(std::string_view name, HostDirectory& out)
     return true;
 }
 
-void for_each_match(const HostDirectory& dir, MatchVisitor visit, void* context)
+void for_each_match(const HostDirectory& dir, EntryVisitor visit, void* context)
 {
     DIR* stream = sys_opendir(dir.path);
     if (stream == nullptr) {

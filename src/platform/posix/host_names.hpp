@@ -67,8 +67,8 @@ bool find_host_directory(std::string_view name, HostDirectory& out);
 // name matches dir.last as a wildcard pattern (an empty one matches all),
 // stopping when visit returns false. A directory that cannot be read is
 // PathFileAccessError.
-using MatchVisitor = bool (*)(const char* entry_path, void* context);
-void for_each_match(const HostDirectory& dir, MatchVisitor visit, void* context);
+using EntryVisitor = bool (*)(const char* entry_path, void* context);
+void for_each_match(const HostDirectory& dir, EntryVisitor visit, void* context);
 
 // Whether a directory entry counts as a file for the program: a regular
 // file (links followed) whose name does not begin with '.', which is how a

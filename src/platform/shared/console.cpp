@@ -39,7 +39,6 @@ void console_fatal_line(Failure failure, std::string_view location)
 
 void beep() { host::write_console("\a"); }
 
-void print_text(TextPieces text) { console_print(text); }
 
 void print_line(TextPieces text)
 {

@@ -21,7 +21,7 @@ constexpr int kFileNumbers = 15;  // as many as a DOS program has handles
 
 struct OpenFile {
     host::Handle handle;
-    std::uint32_t current;  // the current byte of read_next, write_next, read_chars, write_text
+    std::uint32_t current;  // the current byte of read_chars and write_text
     // The length the file is cut back to if the run fails now: a text file's
     // length up to its last line end, a file's length before a write in
     // progress that grows it, else kKeepWhole.
@@ -169,18 +169,6 @@ void write_record(int number, std::int32_t position, std::span<const std::uint8_
 {
     TALVIKC_NOTE_CALLER();
     write_at(number, record_offset(open_slot(number), position), bytes);
-}
-
-std::uint32_t read_next(int number, std::span<std::uint8_t> bytes)
-{
-    TALVIKC_NOTE_CALLER();
-    return read_at(number, open_slot(number).current, bytes);
-}
-
-void write_next(int number, std::span<const std::uint8_t> bytes)
-{
-    TALVIKC_NOTE_CALLER();
-    write_at(number, open_slot(number).current, bytes);
 }
 
 void read_chars(int number, std::span<std::uint8_t> bytes)
