@@ -331,6 +331,64 @@ std::vector<Scenario> fault_scenarios()
                  }}));
     }
 
+    // A TALVIKC.EXE of 3 GiB (sparse) holds far more than any image: its
+    // length, beyond what 31 bits hold, is still too long for the record.
+    s.push_back(fault({.name = "huge_executable_is_left_alone",
+                       .files = {{"USERS", user_record(kJohn)}, {"LASTCALL.FD", lastcall_file()},
+                                 {"PCBOARD.SYS", node_file(3, 100)}},
+                       .runs = {{kLogon, kBanner + fatal("Bad file format"), 255,
+                                 "talvikc: TALVIKC.EXE: holds data behind its load image, where the hand-off record "
+                                 "goes\n"}},
+                       .check = [](const Outcome& o) {
+                           EXPECT_EQ(std::filesystem::file_size(o.dir() / "TALVIKC.EXE"), kHuge);
+                           EXPECT_EQ(read_at(o.dir() / "TALVIKC.EXE", 0, 1127), standard_exe() + Bytes(1027, '\0'));
+                       },
+                       .prepare = [](const std::filesystem::path& dir) {
+                           make_sparse(dir / "TALVIKC.EXE", kHuge);
+                           write_at(dir / "TALVIKC.EXE", 0, standard_exe());
+                       }}));
+    // The note names the file of the failure alone, also when its
+    // descriptor had been another file's with a longer name before.
+    s.push_back(fault({.name = "note_after_a_longer_name_on_the_same_descriptor",
+                       .files = {{"A_DIRECTORY_WITH_A_LONG_NAME/USERS", user_record(kJohn)},
+                                 {"LASTCALL.FD", lastcall_file(), true},
+                                 {"TALVIKC.EXE", exe_holding(1, 600)}},
+                       .runs = {{"A_DIRECTORY_WITH_A_LONG_NAME/USERS LASTCALL.FD",
+                                 kJohnShown + fatal("Path/File access error"), 255,
+                                 "talvikc: LASTCALL.FD: Permission denied\n"}},
+                       .expect_files = {{"TALVIKC.EXE", exe_holding(1, 600)}}}));
+    // A directory where the log goes: the note names it as found on disk.
+    s.push_back(fault({.name = "directory_in_the_logs_place",
+                       .runs = {{"/DEBUG", fatal("Path/File access error"), 255, "talvikc: talvikc.log: Is a directory\n"}},
+                       .prepare = [](const std::filesystem::path& dir) {
+                           std::filesystem::create_directory(dir / "talvikc.log");
+                       }}));
+    // A device, a FIFO or a socket is no file: USERS linked to /dev/null
+    // is missing, and the caller keeps waiting.
+    s.push_back(fault({.name = "users_linked_to_a_device",
+                       .files = {{"LASTCALL.FD", lastcall_file()}, {"TALVIKC.EXE", exe_holding(1, 600)}},
+                       .runs = {{kLogoff, missing_file("Users file", "USERS"), 0,
+                                 "talvikc: USERS: not a regular file\n"}},
+                       .expect_files = {{"TALVIKC.EXE", exe_holding(1, 600)}, {"LASTCALL.FD", lastcall_file()}},
+                       .prepare = [](const std::filesystem::path& dir) {
+                           std::filesystem::create_symlink("/dev/null", dir / "USERS");
+                       }}));
+    // Lower case comes before any other spelling, for every letter: in a
+    // directory "Z" with "Users" and "users", Z/USERS is "Z/users".
+    s.push_back(fault({.name = "lower_case_first_for_every_letter",
+                       .files = {{"Z/Users", user_record({"WRONG SPELLING", "DALLAS, TX", 7, 12})},
+                                 {"Z/users", user_record(kJohn)},
+                                 {"LASTCALL.FD", lastcall_file()},
+                                 {"TALVIKC.EXE", exe_holding(1, 600)}},
+                       .runs = {{"Z/USERS LASTCALL.FD", kJohnShown}},
+                       .expect_files = {{"TALVIKC.EXE", exe_holding(0, 0)}}}));
+    // A file that the run made is found by the names it looks up after:
+    // the log, named as USERS too, exists once it is made.
+    s.push_back(fault({.name = "a_file_made_is_found_afterwards",
+                       .files = {{"LASTCALL.FD", lastcall_file()}, {"TALVIKC.EXE", standard_exe()}},
+                       .runs = {{"TALVIKC.LOG LASTCALL.FD /DEBUG", kBanner}},
+                       .expect_files = {{"TALVIKC.EXE", exe_holding(0, 0)}}}));
+
     // Old logs under any letter case are one name on DOS: all are replaced,
     // and the new log is TALVIKC.LOG, not the spelling an old one had.
     for (const auto& [name, old_logs] :

@@ -151,6 +151,9 @@ std::vector<Scenario> handoff_scenarios()
         {"page_count_32768", mz_image(1, 32768), "no MZ executable has a page count of 32,768 or more"},
         {"last_page_count_32768", mz_image(32768, 1), "no MZ executable has a last page of more than 511 bytes"},
         {"data_behind_the_record", exe_holding(1, 2) + "X", "holds data behind its load image, where the hand-off record goes"},
+        // 65,636 bytes: a length whose low 16 bits (100) would fit the record.
+        {"data_behind_the_record_past_64_kib", standard_exe() + Bytes(65536, 'X'),
+         "holds data behind its load image, where the hand-off record goes"},
     };
     for (const Unusable& u : unusable) {
         s.push_back({.name = std::string("unusable_executable_") + u.name,

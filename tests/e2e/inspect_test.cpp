@@ -285,6 +285,8 @@ const InspectCase kCases[] = {
      "{\"file\":\"PCBOARD.SYS\",\"kind\":\"node\",\"size\":145,\"user_record_number\":3,\"logon_minute\":600}\n",
      "NOPE.SYS: No such file or directory"},
     {"missing_file", {}, {"LASTCALL.FD"}, 1, "", "LASTCALL.FD: No such file or directory"},
+    {"no_file_at_all", {}, {}, 2, "", "Usage: talvikc-inspect"},
+    {"directory_in_a_files_place", {{"SUB/FILE", "x"}}, {"lastcall:SUB"}, 1, "", "SUB: Is a directory"},
     {"unknown_kind", {{"NOTES.TXT", "x"}}, {"NOTES.TXT"}, 2, "", "cannot tell what file this is"},
 };
 
@@ -315,6 +317,18 @@ TEST(InspectOutput, AFailedWriteIsAFailure)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(read_file(dir.path() / "errors.txt").find("standard output: No space left on device"), std::string::npos);
+}
+
+// Seconds since 1970 before 1970 count back from its midnight.
+TEST(InspectText, TimesBefore1970)
+{
+    ScratchDirectory dir("inspect-1969");
+    write_file(dir.path() / "LASTCALL.FD",
+               "\x05Sysop"s + Bytes(74, '\0') + le32(static_cast<std::uint32_t>(-86400)) + Bytes(84, '\0'));
+    const ProcessResult result = run_native(dir.path(), {"LASTCALL.FD"}, TALVIKC_INSPECT_PATH);
+    EXPECT_EQ(result.exit_code, 0) << result.errors;
+    EXPECT_NE(result.output.find("time (80)        -86400 = 1969-12-31 00:00:00 (local)"), std::string::npos)
+        << result.output;
 }
 
 // PCBoard and FrontDoor write the DOS code page: its letters reach a UTF-8

@@ -67,12 +67,13 @@ Bytes Outcome::file(const std::string& name) const
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-// Whether the name leads to a file (a link that leads nowhere does not).
+// Whether the name leads to a file (a link that leads nowhere does not,
+// nor does a directory).
 bool Outcome::exists(const std::string& name) const
 {
-    if (name.find('/') != std::string::npos) return std::filesystem::exists(dir_ / name);
+    if (name.find('/') != std::string::npos) return std::filesystem::is_regular_file(dir_ / name);
     const std::filesystem::path path = find_in(dir_, name);
-    return !path.empty() && std::filesystem::exists(path);
+    return !path.empty() && std::filesystem::is_regular_file(path);
 }
 
 std::string compare_console(const std::string& expected, const Bytes& actual, bool dos_line_ends)

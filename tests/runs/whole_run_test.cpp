@@ -114,5 +114,20 @@ TEST(LastCallFile, ACallPastMidnightCountsForward)
     EXPECT_EQ(e2e::read_le32(second, 80), 1798070700u);       // 12-24-2026 00:05:00
 }
 
+// The time in LASTCALL.FD takes date and time from one clock reading: the
+// reading just after midnight is all new day, whatever the reading before
+// it for the minutes online said.
+TEST(LastCallFile, TimeFromOneReadingAcrossMidnight)
+{
+    const RunResult result = fake::run_in_memory({.tail = "USERS LASTCALL.FD",
+                                                  .files = bbs(e2e::exe_holding(1, 1430)),
+                                                  .clock_readings = {{2026, 12, 23, 23, 59, 59, 40},
+                                                                     {2026, 12, 24, 0, 0, 0, 0}}});
+    ASSERT_EQ(result.end, RunResult::End::Orderly) << result.violation;
+    const Bytes second = result.file("LASTCALL.FD")->bytes.substr(84, 84);
+    EXPECT_EQ(e2e::read_le16(second, 76), 9);           // 23:59 less 23:50
+    EXPECT_EQ(e2e::read_le32(second, 80), 1798070400u);  // 12-24-2026 00:00:00
+}
+
 }  // namespace
 }  // namespace talvikc

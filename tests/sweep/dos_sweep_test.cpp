@@ -73,6 +73,7 @@ struct RunOutcome {
     bool fired = false;
     unsigned fired_ax = 0;     // AX of the call the fault fired at
     std::string trace;         // each file call's function, two hex digits
+    std::string modes;         // each open's mode (AL of 3Dh), two hex digits
     std::map<std::string, Bytes> files;
     int after_exit_code = -1;  // the clean logoff run afterwards
     std::map<std::string, Bytes> after_files;
@@ -99,7 +100,8 @@ std::map<std::string, Bytes> files_in(const std::filesystem::path& dir)
 // The console of a run, with the test build's report taken off its end.
 void parse_console(const Bytes& text, RunOutcome& out)
 {
-    static const std::regex kReport("#CALLS (\\d+) FIRED (\\d) AT ([0-9A-F]{4}) TRACE ([0-9A-F]*)#\r\n$");
+    static const std::regex kReport(
+        "#CALLS (\\d+) FIRED (\\d) AT ([0-9A-F]{4}) TRACE ([0-9A-F]*) MODES ([0-9A-F]*)#\r\n$");
     std::smatch match;
     if (!std::regex_search(text, match, kReport)) {
         out.console = text;
@@ -110,6 +112,15 @@ void parse_console(const Bytes& text, RunOutcome& out)
     out.fired = match[2] == "1";
     out.fired_ax = static_cast<unsigned>(std::stoul(match[3], nullptr, 16));
     out.trace = match[4];
+    out.modes = match[5];
+}
+
+// Whether a string of two-digit hexadecimal codes holds `code`.
+bool has_pair(const std::string& codes, const char* code)
+{
+    for (std::size_t at = 0; at + 2 <= codes.size(); at += 2)
+        if (codes.compare(at, 2, code) == 0) return true;
+    return false;
 }
 
 // The log's messages, without the time stamps that DOS's clock gives them.
@@ -144,6 +155,15 @@ std::string check(const SweepScenario& s, const RunOutcome& clean, const Bytes& 
         return "";
     }
     const std::string text = reported ? std::string(report[1]) : "";
+    // A commit that fails is a write that failed: the report, and the
+    // caller still waiting.
+    if (r.fired_ax >> 8 == 0x68 &&
+        (r.exit_code != 255 || record_in(r.files.at("TALVIKC.EXE")) != record_in(s.files.at("TALVIKC.EXE"))))
+        return "a failed commit did not end the run with the caller waiting";
+    // A binary file that DOS refuses for reading and writing is opened for
+    // writing alone next.
+    if (std::string(fault.code) == "05" && r.fired_ax == 0x3D02 && !has_pair(r.modes, "01"))
+        return "no write-only open after access for reading and writing was denied";
     if (std::string(fault.code) == "FF" && (r.exit_code != 255 || text != "Disk full"))
         return "a full disk reported as '" + text + "'";
     // A sharing violation ends the run at the call that met it, the open
@@ -246,6 +266,13 @@ TEST(DosSweep, EveryFileCallFailsInTurn)
         RunOutcome clean = outcome_of("C" + std::to_string(s));
         ASSERT_EQ(clean.exit_code, 0) << scenarios[s].name << ": " << clean.console;
         ASSERT_LE(clean.calls, kMaxCall) << "raise kMaxCall";
+        // Each open asks for the access and sharing its file needs:
+        // TALVIKC.EXE's header as text input (00), its record for reading
+        // and writing (02), PCBOARD.SYS and USERS deny none (42, 40), so
+        // that PCBoard may hold them, LASTCALL.FD for reading and writing
+        // (02). The logoff run commits LASTCALL.FD (68h).
+        EXPECT_EQ(clean.modes, s == 0 ? "00024202" : "0002400202") << scenarios[s].name;
+        if (s == 1) EXPECT_TRUE(has_pair(clean.trace, "68")) << "the logoff run made no commit: " << clean.trace;
         // What the logoff run after the clean run left: the caller transferred.
         const Bytes transferred = clean.after_files.at("LASTCALL.FD");
         int points[std::size(kFaults)] = {}, good[std::size(kFaults)] = {};

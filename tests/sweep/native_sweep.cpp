@@ -472,6 +472,15 @@ std::string check(const Scenario& s, const Reference& ref, const RunResult& r, F
     if (call == Call::Open && fault->effect == Effect::Fail && fault->error == EAGAIN &&
         (r.exit_code != 255 || r.console.find("\nPermission denied in module") == std::string::npos))
         return "a file held by another program did not end the run as Permission denied";
+    // A commit that fails is a write that failed: the run ends with its
+    // report and the caller still waits, although the file at rest may
+    // show the record (a power cut would take it back).
+    if (call == Call::Fdatasync && fault->effect == Effect::Fail && fault->error != EINTR) {
+        if (r.exit_code != 255) return "a failed fdatasync was taken as success";
+        if (talvikc::e2e::record_in(file(r.files, "TALVIKC.EXE", lower)) !=
+            talvikc::e2e::record_in(file(s.files, "TALVIKC.EXE", lower)))
+            return "the record changed after a failed fdatasync";
+    }
     if (ridden_out(fault)) {
         if (r.exit_code != 0) return "a fault to ride out ended the run";
         if (r.files != ref.clean.files || r.console != ref.clean.console) return "a fault to ride out changed the result";

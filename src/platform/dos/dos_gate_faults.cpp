@@ -7,10 +7,11 @@
 //                        write (function 40h) takes half of its bytes
 //   TALVIKC_FAULT=0      no fault: the calls are only counted
 // With a plan, the program's last line on standard output is
-//   #CALLS n FIRED f AT xxxx TRACE aabb...#
+//   #CALLS n FIRED f AT xxxx TRACE aabb... MODES ccdd...#
 // the number of file calls, whether the fault fired, the AX of the call it
-// fired at, and each file call's function. File calls: create, open,
-// close, read, write (not on the console's handles), delete, seek, find.
+// fired at, each file call's function, and the mode (access and sharing)
+// of each open. File calls: create, open, close, read, write (not on the
+// console's handles), delete, seek, find, commit.
 // The shipped program links dos_gate.cpp instead and carries none of this.
 #include "platform/dos/dos_calls.hpp"
 
@@ -29,6 +30,8 @@ struct Plan {
     bool fired;
     std::uint16_t fired_ax;
     std::uint8_t trace[256];
+    int opens;
+    std::uint8_t modes[64];  // AL of each open (3Dh)
 } plan;
 
 constexpr std::uint16_t kDiskFull = 0xFF;
@@ -79,7 +82,7 @@ void read_plan()
 bool is_file_call(std::uint8_t function)
 {
     switch (function) {
-    case 0x3C: case 0x3D: case 0x3E: case 0x41: case 0x42: case 0x4E: case 0x4F: case 0x5B: return true;
+    case 0x3C: case 0x3D: case 0x3E: case 0x41: case 0x42: case 0x4E: case 0x4F: case 0x5B: case 0x68: return true;
     case 0x3F: case 0x40: return regs.bx > 2;  // not the console's handles
     default: return false;
     }
@@ -119,6 +122,8 @@ void print_report()
     print_hex(plan.fired_ax, 4);
     print(" TRACE ", 7);
     for (int i = 0; i < plan.calls && i < static_cast<int>(sizeof plan.trace); ++i) print_hex(plan.trace[i], 2);
+    print(" MODES ", 7);
+    for (int i = 0; i < plan.opens && i < static_cast<int>(sizeof plan.modes); ++i) print_hex(plan.modes[i], 2);
     print("#\r\n", 3);
     regs = exit;
 }
@@ -133,6 +138,8 @@ bool int21()
     if (!plan.active || !is_file_call(function)) return raw_int21();
     if (plan.calls < static_cast<int>(sizeof plan.trace)) plan.trace[plan.calls] = function;
     ++plan.calls;
+    if (function == 0x3D && plan.opens < static_cast<int>(sizeof plan.modes))
+        plan.modes[plan.opens++] = static_cast<std::uint8_t>(regs.ax);
     if (plan.calls != plan.fault_at) return raw_int21();
     if (plan.error == kDiskFull) {
         if (function != 0x40 || regs.cx == 0) return raw_int21();  // only a write can find the disk full
