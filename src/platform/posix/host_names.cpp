@@ -106,43 +106,46 @@ private:
     std::size_t length_ = 0;
 };
 
-// What the host refused in the lookup of a whole name, if anything: the
-// lookup stops at the first refusal and gives it as its result.
-bool refused = false;
-Failure refusal{};
-int refusal_error = 0;             // the errno value behind it, or 0
-char refusal_path[PATH_MAX] = "";  // what the host refused to look at
+// What the host refused in one lookup, if anything: the lookup stops at
+// the first refusal and gives it as its result.
+struct Lookup {
+    bool refused = false;
+    Failure failure{};
+    int error = 0;             // the errno value behind it, or 0
+    char path[PATH_MAX] = "";  // what the host refused to look at
 
-bool refuse(Failure failure, const char* path = "", int error = 0)
-{
-    if (!refused) {
-        refusal = failure;
-        refusal_error = error;
-        const std::size_t length = std::min(std::strlen(path), sizeof refusal_path - 1);
-        std::memcpy(refusal_path, path, length);
-        refusal_path[length] = '\0';
+    // Notes the first refusal; false, for the caller to give back.
+    bool refuse(Failure why, const char* refused_path = "", int errno_value = 0)
+    {
+        if (!refused) {
+            failure = why;
+            error = errno_value;
+            const std::size_t length = std::min(std::strlen(refused_path), sizeof path - 1);
+            std::memcpy(path, refused_path, length);
+            path[length] = '\0';
+        }
+        refused = true;
+        return false;
     }
-    refused = true;
-    return false;
-}
+};
 
 // stat() for a lookup: true when the entry is there; false when it or a
-// directory on the way is not, or when the host refused (see refused).
-bool stat_if_there(const char* path, struct stat& info)
+// directory on the way is not, or when the host refused (see Lookup).
+bool stat_if_there(Lookup& lookup, const char* path, struct stat& info)
 {
     if (sys_stat(path, &info) == 0) return true;
     if (errno == ENOENT || errno == ENOTDIR) return false;
-    return refuse(failure_from_errno(errno), path, errno);
+    return lookup.refuse(failure_from_errno(errno), path, errno);
 }
 
 // Scans the directory `dir` for an entry equal to `component` but for
 // case; the first in byte order wins. False when there is none.
-bool find_case_variant(const char* dir, std::string_view component, char (&found)[NAME_MAX + 1])
+bool find_case_variant(Lookup& lookup, const char* dir, std::string_view component, char (&found)[NAME_MAX + 1])
 {
     DIR* stream = sys_opendir(dir);
     if (stream == nullptr) {
         if (errno == ENOENT || errno == ENOTDIR) return false;
-        return refuse(failure_from_errno(errno), dir, errno);
+        return lookup.refuse(failure_from_errno(errno), dir, errno);
     }
     bool any = false;
     while (const dirent* entry = sys_readdir(stream)) {
@@ -155,7 +158,7 @@ bool find_case_variant(const char* dir, std::string_view component, char (&found
     // A read that failed is no end of the directory: the entry may be there.
     const int error = errno;
     sys_closedir(stream);
-    if (error != 0) return refuse(failure_from_errno(error), dir, error);
+    if (error != 0) return lookup.refuse(failure_from_errno(error), dir, error);
     return any;
 }
 
@@ -171,25 +174,26 @@ struct Tries {
 // Resolves one component below `path`: as given, in lower case, then by a
 // scan. On a match the path is longer and `info` is the entry's stat; on
 // None the path is unchanged: the directory has no such entry.
-Match resolve_component(PathBuffer& path, std::string_view component, struct stat& info, Tries tries)
+Match resolve_component(Lookup& lookup, PathBuffer& path, std::string_view component, struct stat& info,
+                        Tries tries)
 {
     const std::size_t parent = path.length();
     if (tries.as_given) {
         path.append(component);
-        if (stat_if_there(path.c_str(), info)) return Match::AsGiven;
+        if (stat_if_there(lookup, path.c_str(), info)) return Match::AsGiven;
         path.cut(parent);
-        if (refused) return Match::None;
+        if (lookup.refused) return Match::None;
     }
     if (tries.lower_case && has_upper_case(component)) {
         path.append(component, true);
-        if (stat_if_there(path.c_str(), info)) return Match::LowerCase;
+        if (stat_if_there(lookup, path.c_str(), info)) return Match::LowerCase;
         path.cut(parent);
-        if (refused) return Match::None;
+        if (lookup.refused) return Match::None;
     }
     char variant[NAME_MAX + 1];
-    if (!find_case_variant(path.directory(), component, variant)) return Match::None;
+    if (!find_case_variant(lookup, path.directory(), component, variant)) return Match::None;
     path.append(variant);
-    if (stat_if_there(path.c_str(), info)) return Match::Scanned;
+    if (stat_if_there(lookup, path.c_str(), info)) return Match::Scanned;
     path.cut(parent);
     return Match::None;
 }
@@ -198,13 +202,13 @@ Match resolve_component(PathBuffer& path, std::string_view component, struct sta
 // is missing or is no directory. `whole` tells which whole-name spellings
 // the path so far agrees with: a last component tried in such a spelling
 // would repeat a stat already made.
-bool resolve_directories(std::string_view directories, bool absolute, PathBuffer& path, Tries& whole)
+bool resolve_directories(Lookup& lookup, std::string_view directories, bool absolute, PathBuffer& path, Tries& whole)
 {
     if (absolute) path.root();
     Components components(directories);
     for (std::string_view component; components.next(component);) {
         struct stat info;
-        const Match match = resolve_component(path, component, info, {});
+        const Match match = resolve_component(lookup, path, component, info, {});
         if (match == Match::None || !S_ISDIR(info.st_mode)) return false;
         whole.as_given = whole.as_given && match == Match::AsGiven;
         whole.lower_case = whole.lower_case && (match == Match::LowerCase ||
@@ -229,35 +233,35 @@ std::size_t last_start(std::string_view name)
     return start;
 }
 
-void resolve(std::string_view name, HostName& out)
+void resolve(Lookup& lookup, std::string_view name, HostName& out)
 {
     // 1 and 2: the whole name by one stat, as given and in lower case.
     PathBuffer path(out.path);
     whole_spelling(name, false, path);
-    if (stat_if_there(out.path, out.info)) {
+    if (stat_if_there(lookup, out.path, out.info)) {
         out.state = HostName::State::Found;
         return;
     }
-    if (refused) return;
+    if (lookup.refused) return;
     if (has_upper_case(name)) {
         PathBuffer lowered(out.path);
         whole_spelling(name, true, lowered);
-        if (stat_if_there(out.path, out.info)) {
+        if (stat_if_there(lookup, out.path, out.info)) {
             out.state = HostName::State::Found;
             return;
         }
-        if (refused) return;
+        if (lookup.refused) return;
     }
     // 3: component by component, without the spellings already tried.
     const std::size_t start = last_start(name);
     PathBuffer walk(out.path);
     Tries whole;
-    if (!resolve_directories(name.substr(0, start), !name.empty() && is_separator(name[0]), walk, whole)) {
+    if (!resolve_directories(lookup, name.substr(0, start), !name.empty() && is_separator(name[0]), walk, whole)) {
         out.state = HostName::State::NoPath;
         return;
     }
     const std::string_view last = dos_component(name.substr(start));
-    if (resolve_component(walk, last, out.info, {!whole.as_given, !whole.lower_case}) != Match::None) {
+    if (resolve_component(lookup, walk, last, out.info, {!whole.as_given, !whole.lower_case}) != Match::None) {
         out.state = HostName::State::Found;
         return;
     }
@@ -286,18 +290,18 @@ const HostName& find_host_name(std::string_view name)
     Remembered& slot = remembered[next_to_replace];
     next_to_replace = (next_to_replace + 1) % std::size(remembered);
     slot.used = false;
-    refused = false;
+    Lookup lookup;
     const std::string_view last = last_component(name);
-    if (has_drive_letter(name)) refuse(Failure::DeviceUnavailable);
-    else if (last.empty() || has_wildcard(last)) refuse(Failure::BadFileName);
+    if (has_drive_letter(name)) lookup.refuse(Failure::DeviceUnavailable);
+    else if (last.empty() || has_wildcard(last)) lookup.refuse(Failure::BadFileName);
     // A host path is never longer than the name and a leading '/'.
-    else if (name.size() + 2 > PATH_MAX) refuse(Failure::BadFileName);
-    else resolve(name, slot.host);
-    if (refused) {
+    else if (name.size() + 2 > PATH_MAX) lookup.refuse(Failure::BadFileName);
+    else resolve(lookup, name, slot.host);
+    if (lookup.refused) {
         slot.host.state = HostName::State::Refused;
-        slot.host.failure = refusal;
-        slot.host.error = refusal_error;
-        std::strcpy(slot.host.path, refusal_path);
+        slot.host.failure = lookup.failure;
+        slot.host.error = lookup.error;
+        std::strcpy(slot.host.path, lookup.path);
         return slot.host;  // not kept: a later try may be let through
     }
     if (name.size() <= sizeof slot.name) {  // a longer name is resolved each time
@@ -329,7 +333,11 @@ bool find_host_directory(std::string_view name, HostDirectory& out)
     out.last = name.substr(start);
     PathBuffer path(out.path);
     Tries whole;
-    if (!resolve_directories(name.substr(0, start), !name.empty() && is_separator(name[0]), path, whole)) return false;
+    // A directory that the host refuses to look at is as good as missing
+    // here: the search finds nothing in it.
+    Lookup lookup;
+    if (!resolve_directories(lookup, name.substr(0, start), !name.empty() && is_separator(name[0]), path, whole))
+        return false;
     if (path.length() == 0) std::strcpy(out.path, ".");
     return true;
 }
