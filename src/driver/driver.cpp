@@ -129,7 +129,7 @@ void report_ignored_words(std::string_view words, platform::SwitchSearch search)
     if (saved.user_record_number > 0)
         transfer_caller(line.users_path, line.lastcall_path, saved);
     else
-        log_line(log_texts::kNoCallerWaiting.text);
+        log_line(log_texts::kNoCallerWaiting);
     clear_handoff_record(store);
     end_run(log_texts::kClosingLogAndExiting);
 }

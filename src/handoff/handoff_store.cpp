@@ -28,7 +28,9 @@ HandoffStore locate_handoff_record()
     const int number = platform::free_file_number();
     platform::open_file(kExecutableName, number, platform::FileKind::TextInput);
     const std::int32_t file_length = platform::file_length(number);
-    if (file_length < static_cast<std::int32_t>(kExecutableHeaderSize))
+    // read_chars ends the run the same way on a shorter file: the test
+    // before it only gives the note its reason, where the host takes notes.
+    if (platform::kTakesNotes && file_length < static_cast<std::int32_t>(kExecutableHeaderSize))
         platform::fatal_error(platform::Failure::InputPastEndOfFile,
                               {kExecutableName, ": shorter than an MZ header (6 bytes)"});
     std::array<std::uint8_t, kExecutableHeaderSize> header;

@@ -39,7 +39,7 @@ inline constexpr auto kUpdatingExecutable = join_texts(" - Updating ", kExecutab
 inline constexpr auto kWritingRecord = join_texts(" - Opening & writing info to ", kExecutableName);
 // A logoff run that finds nobody saved, and a logon run that saves its
 // caller over one still waiting (whose record number follows).
-inline constexpr auto kNoCallerWaiting = join_texts(" - No caller waiting in ", kExecutableName);
+inline constexpr char kNoCallerWaiting[] = " - No caller waiting";
 inline constexpr char kReplacingCaller[] = " - Replacing waiting caller, record ";
 
 // The logon capture.

@@ -1,7 +1,6 @@
 // The update of LASTCALL.FD with the logoff run's caller.
 #include "logoff/last_caller_file.hpp"
 
-#include <array>
 #include <span>
 
 #include "log/debug_log.hpp"
@@ -50,14 +49,15 @@ void update_last_caller_file(std::string_view lastcall_path, LastCallerRecord en
     log_named_file(log_texts::kOpening, lastcall_path, log_texts::kLastCallName);
     const int number = platform::free_file_number();
     platform::open_file(lastcall_path, number, platform::FileKind::Binary);
-    // Both records in one read. Only the second is written back: the first
-    // is the mailer's own, which it may update meanwhile. Where the file is
-    // shorter, it grows to hold the second record, with zeros before it.
-    std::array<std::uint8_t, 2 * kLastCallerRecordSize> records;
-    const std::uint32_t held = platform::read_record(number, 1, records);
-    const std::span<const std::uint8_t, 2 * kLastCallerRecordSize> both(records);
-    check_first_record(both.first<kLastCallerRecordSize>(), held, lastcall_path);
-    entry.point = decode_last_caller_record(both.last<kLastCallerRecordSize>()).point;  // FrontDoor's, kept
+    // The first record says whether the file is FrontDoor's. Only the
+    // second is written back: the first is the mailer's own, which it may
+    // update meanwhile. Where the file is shorter, it grows to hold the
+    // second record, with zeros before it. The second is read last, so
+    // that its write needs no read of the old bytes of its own.
+    LastCallerBytes record;
+    check_first_record(record, platform::read_record(number, 1, record), lastcall_path);
+    platform::read_record(number, kSecondRecordPosition, record);
+    entry.point = decode_last_caller_record(record).point;  // FrontDoor's, kept
 
     log_line(log_texts::kAssigningVariables);
     const platform::ClockReading logoff = platform::read_clock();

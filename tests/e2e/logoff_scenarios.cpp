@@ -258,7 +258,7 @@ std::vector<Scenario> logoff_scenarios()
                      .files = {{"USERS", user_record({"A", "B"})}, {"LASTCALL.FD", lastcall_file()}, {"TALVIKC.EXE", exe}},
                      .runs = {{kLogoffDebug, kBanner}},
                      .log = log_lines(log_to_banner(kLogoffDebug) + kLogHandoffRead +
-                                      Lines{" - No caller waiting in TALVIKC.EXE"} + kLogFinish),
+                                      Lines{" - No caller waiting"} + kLogFinish),
                      .expect_files = {{"TALVIKC.EXE", kClearedExe},
                                       {"USERS", user_record({"A", "B"})},
                                       {"LASTCALL.FD", lastcall_file()}}});

@@ -126,7 +126,7 @@ inline std::vector<WholeRun> whole_runs()
          e2e::kBanner, 0, {},
          {{"TALVIKC.EXE", kExeCleared},
           {"TALVIKC.LOG",
-           log_file(ignoring_log + kLogHandoff + std::vector<std::string>{" - No caller waiting in TALVIKC.EXE"} +
+           log_file(ignoring_log + kLogHandoff + std::vector<std::string>{" - No caller waiting"} +
                     e2e::kLogFinish)}},
          1, "/I: ignored: not a switch (/IN, /DEBUG, /VER)\n/OUT: ignored: not a switch (/IN, /DEBUG, /VER)\n"
             "-in: ignored: not a switch (/IN, /DEBUG, /VER)\n"},

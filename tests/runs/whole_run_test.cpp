@@ -78,6 +78,18 @@ TEST(LastCallFile, OnlyTheSecondRecordIsWritten)
     }
 }
 
+// A logoff run reads each byte it needs once: the header and the record of
+// TALVIKC.EXE, the caller's USERS record, LASTCALL.FD's two records (the
+// second written back from that read, with no read of its own) and the
+// second once more after the commit, and the old bytes of the record's
+// place before it is cleared.
+TEST(LastCallFile, EachReadOnce)
+{
+    const RunResult result = fake::run_in_memory({.tail = "USERS LASTCALL.FD", .files = bbs(kExeWithJohn)});
+    ASSERT_EQ(result.end, RunResult::End::Orderly) << result.violation;
+    EXPECT_EQ(std::count(result.operations.begin(), result.operations.end(), fake::Operation::Read), 7);
+}
+
 // A host that leaves a gap holding old data (DOS on a FAT disk): the
 // program fills the gap before the record with zeros itself.
 TEST(HandoffStore, FillsTheGapBeforeTheRecordWithZeros)
