@@ -33,6 +33,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "driver/driver.hpp"
@@ -51,10 +52,14 @@ using talvikc::platform::posix::system_calls;
 // ---------------------------------------------------------------------------
 // Calls and faults
 
-enum class Call {
-    Open, Pread, Pwrite, Read, Write, Close, Fstat, Stat, Opendir, Readdir, Closedir, Unlink, Readlink, Ftruncate,
-    Fdatasync, Clock, Localtime, Isatty, Tcgetattr, Tcsetattr,
+// The calls by their place in the table of system calls, one for each
+// entry of its list: a call added there is faulted here too.
+enum class Call : int {
+#define TALVIKC_SWEEP_CALL(name, ...) name,
+    TALVIKC_POSIX_SYSTEM_CALLS(TALVIKC_SWEEP_CALL)
+#undef TALVIKC_SWEEP_CALL
 };
+static_assert(static_cast<std::size_t>(Call::tcsetattr) + 1 == talvikc::platform::posix::kSystemCallCount);
 
 // Every fault the sweep plants, once, in the order of the report's
 // columns: its name there, and what it does to the call it meets.
@@ -69,6 +74,7 @@ constexpr FaultKind kFaults[] = {
     {"EAGAIN", Effect::Fail, EAGAIN},    {"EMFILE", Effect::Fail, EMFILE},          {"EINTR", Effect::Fail, EINTR},
     {"short", Effect::Short, 0},         {"short+ENOSPC", Effect::Short, ENOSPC},   {"short+EIO", Effect::Short, EIO},
     {"dir end+EIO", Effect::Fail, EIO},  {"EINVAL", Effect::Fail, EINVAL},     {"EOVERFLOW", Effect::Fail, EOVERFLOW},
+    {"EBUSY", Effect::Fail, EBUSY},      {"ETXTBSY", Effect::Fail, ETXTBSY},    {"ENFILE", Effect::Fail, ENFILE},
     {"death", Effect::Death, 0},
 };
 constexpr int kFaultKinds = std::size(kFaults);
@@ -89,25 +95,30 @@ std::vector<Fault> faults_of(Call call)
         for (const char* name : names) out.push_back(fault_named(name));
     };
     switch (call) {
-    case Call::Open: add({"EIO", "ENOSPC", "EACCES", "EAGAIN", "EMFILE", "EINTR"}); break;
-    case Call::Pread:
-    case Call::Read: add({"EIO", "EAGAIN", "EINTR", "short", "short+EIO"}); break;
-    case Call::Pwrite:
-    case Call::Write: add({"EIO", "ENOSPC", "EAGAIN", "EINTR", "short", "short+ENOSPC", "short+EIO"}); break;
-    case Call::Close: add({"EIO", "ENOSPC", "EINTR"}); break;
-    case Call::Fstat:
-    case Call::Stat: add({"EIO", "EACCES", "EINTR"}); break;
-    case Call::Opendir: add({"EIO", "EACCES", "EMFILE", "EINTR"}); break;
-    case Call::Readdir: add({"EINTR", "dir end+EIO"}); break;
-    case Call::Closedir: add({"EIO"}); break;
-    case Call::Unlink: add({"EIO", "EACCES", "EINTR"}); break;
-    case Call::Ftruncate: add({"EIO", "EINTR"}); break;
-    case Call::Fdatasync: add({"EIO", "ENOSPC", "EINTR"}); break;
+    case Call::open: add({"EIO", "ENOSPC", "EACCES", "EAGAIN", "EBUSY", "ETXTBSY", "EMFILE", "ENFILE", "EINTR"}); break;
+    case Call::pread:
+    case Call::read: add({"EIO", "EAGAIN", "EINTR", "short", "short+EIO"}); break;
+    case Call::pwrite:
+    case Call::write: add({"EIO", "ENOSPC", "EAGAIN", "EINTR", "short", "short+ENOSPC", "short+EIO"}); break;
+    case Call::close: add({"EIO", "ENOSPC", "EINTR"}); break;
+    case Call::fstat:
+    case Call::stat: add({"EIO", "EACCES", "EINTR"}); break;
+    case Call::opendir: add({"EIO", "EACCES", "EMFILE", "EINTR"}); break;
+    case Call::readdir: add({"EINTR", "dir end+EIO"}); break;
+    case Call::closedir: add({"EIO"}); break;
+    case Call::unlink: add({"EIO", "EACCES", "EINTR"}); break;
+    case Call::ftruncate: add({"EIO", "EINTR"}); break;
+    case Call::fdatasync: add({"EIO", "ENOSPC", "EINTR"}); break;
     // A clock that cannot be read, or a time that the C library cannot
     // turn into local time: no made-up time may go into any file.
-    case Call::Clock: add({"EINVAL"}); break;
-    case Call::Localtime: add({"EOVERFLOW"}); break;
-    default: break;
+    case Call::clock_gettime: add({"EINVAL"}); break;
+    case Call::localtime_r: add({"EOVERFLOW"}); break;
+    // The terminal's calls fail without consequence: only a death.
+    case Call::isatty:
+    case Call::tcgetattr:
+    case Call::tcsetattr: break;
+    // A call new to the table: an error, and the death below.
+    default: add({"EIO"}); break;
     }
     add({"death"});  // every call
     return out;
@@ -168,37 +179,37 @@ void mark_written(int fd)
 
 int faulty_open(const char* path, int flags, mode_t mode)
 {
-    if (step(Call::Open) == Action::Fail) return -1;
+    if (step(Call::open) == Action::Fail) return -1;
     const int fd = kLibraryCalls.open(path, flags, mode);
     if (fd >= 0 && fd < static_cast<int>(std::size(shared->written))) shared->written[fd] = false;
     return fd;
 }
 ssize_t faulty_pread(int fd, void* buffer, std::size_t size, off_t offset)
 {
-    const Action a = step(Call::Pread);
+    const Action a = step(Call::pread);
     return a == Action::Fail ? -1 : kLibraryCalls.pread(fd, buffer, shortened(a, size), offset);
 }
 ssize_t faulty_pwrite(int fd, const void* buffer, std::size_t size, off_t offset)
 {
-    const Action a = step(Call::Pwrite);
+    const Action a = step(Call::pwrite);
     mark_written(fd);
     return a == Action::Fail ? -1 : kLibraryCalls.pwrite(fd, buffer, shortened(a, size), offset);
 }
 ssize_t faulty_read(int fd, void* buffer, std::size_t size)
 {
-    const Action a = step(Call::Read);
+    const Action a = step(Call::read);
     return a == Action::Fail ? -1 : kLibraryCalls.read(fd, buffer, shortened(a, size));
 }
 ssize_t faulty_write(int fd, const void* buffer, std::size_t size)
 {
-    const Action a = step(Call::Write);
+    const Action a = step(Call::write);
     mark_written(fd);
     return a == Action::Fail ? -1 : kLibraryCalls.write(fd, buffer, shortened(a, size));
 }
 int faulty_close(int fd)
 {
     // The descriptor is gone whatever close says, as on Linux.
-    const Action a = step(Call::Close);
+    const Action a = step(Call::close);
     const int saved = errno;
     const int result = kLibraryCalls.close(fd);
     if (a != Action::Fail) return result;
@@ -207,92 +218,67 @@ int faulty_close(int fd)
     errno = saved;
     return -1;
 }
-int faulty_fstat(int fd, struct stat* info)
-{
-    return step(Call::Fstat) == Action::Fail ? -1 : kLibraryCalls.fstat(fd, info);
-}
-int faulty_stat(const char* path, struct stat* info)
-{
-    return step(Call::Stat) == Action::Fail ? -1 : kLibraryCalls.stat(path, info);
-}
-DIR* faulty_opendir(const char* path)
-{
-    return step(Call::Opendir) == Action::Fail ? nullptr : kLibraryCalls.opendir(path);
-}
-dirent* faulty_readdir(DIR* stream)
-{
-    return step(Call::Readdir) == Action::Fail ? nullptr : kLibraryCalls.readdir(stream);
-}
 int faulty_closedir(DIR* stream)
 {
-    const Action a = step(Call::Closedir);
+    const Action a = step(Call::closedir);
     const int saved = errno;
     const int result = kLibraryCalls.closedir(stream);
     if (a != Action::Fail) return result;
     errno = saved;
     return -1;
 }
-int faulty_unlink(const char* path) { return step(Call::Unlink) == Action::Fail ? -1 : kLibraryCalls.unlink(path); }
-ssize_t faulty_readlink(const char* path, char* buffer, std::size_t size)
-{
-    return step(Call::Readlink) == Action::Fail ? -1 : kLibraryCalls.readlink(path, buffer, size);
-}
-int faulty_ftruncate(int fd, off_t length)
-{
-    return step(Call::Ftruncate) == Action::Fail ? -1 : kLibraryCalls.ftruncate(fd, length);
-}
-int faulty_fdatasync(int fd) { return step(Call::Fdatasync) == Action::Fail ? -1 : kLibraryCalls.fdatasync(fd); }
 // The pinned clock: 23 December 2026, 20:30:15.00, read without a time zone.
 int pinned_clock(clockid_t, timespec* now)
 {
-    if (step(Call::Clock) == Action::Fail) return -1;
+    if (step(Call::clock_gettime) == Action::Fail) return -1;
     now->tv_sec = 1798057815;
     now->tv_nsec = 0;
     return 0;
 }
 tm* pinned_local_time(const time_t* seconds, tm* out)
 {
-    if (step(Call::Localtime) == Action::Fail) return nullptr;
+    if (step(Call::localtime_r) == Action::Fail) return nullptr;
     return gmtime_r(seconds, out);
 }
-int faulty_isatty(int fd)
+// Every other call: counted, then failed or passed on as the plan says.
+template <typename Result>
+Result failed_result()
 {
-    step(Call::Isatty);
-    return kLibraryCalls.isatty(fd);
+    if constexpr (std::is_pointer_v<Result>) return nullptr;
+    else return static_cast<Result>(-1);
 }
-int faulty_tcgetattr(int fd, termios* settings)
-{
-    step(Call::Tcgetattr);
-    return kLibraryCalls.tcgetattr(fd, settings);
-}
-int faulty_tcsetattr(int fd, int when, const termios* settings)
-{
-    step(Call::Tcsetattr);
-    return kLibraryCalls.tcsetattr(fd, when, settings);
-}
-
-const SystemCalls kFaultyCalls = {
-    .open = faulty_open,
-    .pread = faulty_pread,
-    .pwrite = faulty_pwrite,
-    .read = faulty_read,
-    .write = faulty_write,
-    .close = faulty_close,
-    .fstat = faulty_fstat,
-    .stat = faulty_stat,
-    .opendir = faulty_opendir,
-    .readdir = faulty_readdir,
-    .closedir = faulty_closedir,
-    .unlink = faulty_unlink,
-    .readlink = faulty_readlink,
-    .ftruncate = faulty_ftruncate,
-    .fdatasync = faulty_fdatasync,
-    .clock_gettime = pinned_clock,
-    .localtime_r = pinned_local_time,
-    .isatty = faulty_isatty,
-    .tcgetattr = faulty_tcgetattr,
-    .tcsetattr = faulty_tcsetattr,
+template <Call C, auto Member, typename Signature>
+struct Faulty;
+template <Call C, auto Member, typename Result, typename... Arguments>
+struct Faulty<C, Member, Result(Arguments...)> {
+    static Result call(Arguments... arguments)
+    {
+        if (step(C) == Action::Fail) return failed_result<Result>();
+        return (kLibraryCalls.*Member)(arguments...);
+    }
 };
+
+// The table for the child: every call through its Faulty entry, and the
+// calls with more to them than failing (short transfers, a descriptor gone
+// whatever close says, the pinned clock) through their own.
+SystemCalls faulty_calls()
+{
+    SystemCalls calls{};
+#define TALVIKC_SWEEP_FAULTY(name, result, ...) \
+    calls.name = &Faulty<Call::name, &SystemCalls::name, result(__VA_ARGS__)>::call;
+    TALVIKC_POSIX_SYSTEM_CALLS(TALVIKC_SWEEP_FAULTY)
+#undef TALVIKC_SWEEP_FAULTY
+    calls.open = faulty_open;
+    calls.pread = faulty_pread;
+    calls.pwrite = faulty_pwrite;
+    calls.read = faulty_read;
+    calls.write = faulty_write;
+    calls.close = faulty_close;
+    calls.closedir = faulty_closedir;
+    calls.clock_gettime = pinned_clock;
+    calls.localtime_r = pinned_local_time;
+    return calls;
+}
 
 // ---------------------------------------------------------------------------
 // Directories and runs
@@ -350,7 +336,7 @@ RunResult run(const fs::path& dir, const std::vector<std::string>& words, int fa
         std::vector<char*> argv{const_cast<char*>("talvikc")};
         for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
         argv.push_back(nullptr);
-        system_calls = kFaultyCalls;
+        system_calls = faulty_calls();
         talvikc::platform::posix::start(static_cast<int>(argv.size()) - 1, argv.data());
         talvikc::run_program();
     }
@@ -469,13 +455,14 @@ std::string check(const Scenario& s, const Reference& ref, const RunResult& r, F
     }
     // A file that another program holds ends the run at the open that met
     // it: no open with less access gets past it.
-    if (call == Call::Open && fault->effect == Effect::Fail && fault->error == EAGAIN &&
+    if (call == Call::open && fault->effect == Effect::Fail &&
+        (fault->error == EAGAIN || fault->error == EBUSY || fault->error == ETXTBSY) &&
         (r.exit_code != 255 || r.console.find("\nPermission denied in module") == std::string::npos))
         return "a file held by another program did not end the run as Permission denied";
     // A commit that fails is a write that failed: the run ends with its
     // report and the caller still waits, although the file at rest may
     // show the record (a power cut would take it back).
-    if (call == Call::Fdatasync && fault->effect == Effect::Fail && fault->error != EINTR) {
+    if (call == Call::fdatasync && fault->effect == Effect::Fail && fault->error != EINTR) {
         if (r.exit_code != 255) return "a failed fdatasync was taken as success";
         if (talvikc::e2e::record_in(file(r.files, "TALVIKC.EXE", lower)) !=
             talvikc::e2e::record_in(file(s.files, "TALVIKC.EXE", lower)))
@@ -548,7 +535,9 @@ int main(int argc, char** argv)
 
     int passed = 0, failed = 0;
     std::vector<std::string> failures;
-    std::printf("%-30s", "scenario (calls)");
+    std::printf("the table's system calls:");
+    for (const char* name : talvikc::platform::posix::kSystemCallNames) std::printf(" %s", name);
+    std::printf("\n%-30s", "scenario (calls)");
     for (const FaultKind& f : kFaults) std::printf(" %12s", f.name);
     std::printf("\n");
     const std::vector<Scenario> all = scenarios();
@@ -578,8 +567,9 @@ int main(int argc, char** argv)
                     ++passed;
                 } else {
                     ++failed;
-                    failures.push_back(s.name + ", call " + std::to_string(n) + ", " +
-                                       fault->name + ": " + broken);
+                    failures.push_back(s.name + ", call " + std::to_string(n) + " (" +
+                                       talvikc::platform::posix::kSystemCallNames[static_cast<int>(ref.calls[n - 1])] +
+                                       "), " + fault->name + ": " + broken);
                 }
             }
         }

@@ -2,7 +2,11 @@
 // code, and (POSIX) the clock read through the table of system calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
 #include <ctime>
 
 #include "platform/dos/dos_errors.hpp"
@@ -11,6 +15,24 @@
 
 namespace talvikc::platform {
 namespace {
+
+// The table of system calls lists every call by its name, in the table's
+// order, and the C library fills every entry.
+TEST(PosixSystemCalls, TableListsEveryCallByName)
+{
+    using posix::kLibraryCalls;
+    using posix::kSystemCallCount;
+    using posix::kSystemCallNames;
+    static_assert(sizeof(posix::SystemCalls) == kSystemCallCount * sizeof(void (*)()));
+    EXPECT_STREQ(kSystemCallNames[0], "open");
+    EXPECT_STREQ(kSystemCallNames[kSystemCallCount - 1], "tcsetattr");
+    std::vector<std::string> names(std::begin(kSystemCallNames), std::end(kSystemCallNames));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "a name twice";
+    void (*entries[kSystemCallCount])();
+    std::memcpy(entries, &kLibraryCalls, sizeof entries);
+    for (std::size_t i = 0; i < kSystemCallCount; ++i) EXPECT_NE(entries[i], nullptr) << kSystemCallNames[i];
+}
 
 TEST(PosixErrors, EachErrnoHasItsText)
 {

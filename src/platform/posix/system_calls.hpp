@@ -19,28 +19,46 @@
 
 namespace talvikc::platform::posix {
 
+// The calls, once, in the table's order: name, result, parameters. The
+// table, its names and a test's replacements are all made from this list,
+// so that a call added here is listed, and faulted by the sweep, without
+// anyone remembering to.
+#define TALVIKC_POSIX_SYSTEM_CALLS(X)                                        \
+    X(open, int, const char*, int, mode_t)                                   \
+    X(pread, ssize_t, int, void*, std::size_t, off_t)                        \
+    X(pwrite, ssize_t, int, const void*, std::size_t, off_t)                 \
+    X(read, ssize_t, int, void*, std::size_t)                                \
+    X(write, ssize_t, int, const void*, std::size_t)                         \
+    X(close, int, int)                                                       \
+    X(fstat, int, int, struct stat*)                                         \
+    X(stat, int, const char*, struct stat*)                                  \
+    X(opendir, DIR*, const char*)                                            \
+    X(readdir, dirent*, DIR*)                                                \
+    X(closedir, int, DIR*)                                                   \
+    X(unlink, int, const char*)                                              \
+    X(readlink, ssize_t, const char*, char*, std::size_t)                    \
+    X(ftruncate, int, int, off_t)                                            \
+    X(fdatasync, int, int)                                                   \
+    X(clock_gettime, int, clockid_t, timespec*)                              \
+    X(localtime_r, tm*, const time_t*, tm*)                                  \
+    X(isatty, int, int)                                                      \
+    X(tcgetattr, int, int, termios*)                                         \
+    X(tcsetattr, int, int, int, const termios*)
+
 struct SystemCalls {
-    int (*open)(const char* path, int flags, mode_t mode);
-    ssize_t (*pread)(int fd, void* buffer, std::size_t size, off_t offset);
-    ssize_t (*pwrite)(int fd, const void* buffer, std::size_t size, off_t offset);
-    ssize_t (*read)(int fd, void* buffer, std::size_t size);
-    ssize_t (*write)(int fd, const void* buffer, std::size_t size);
-    int (*close)(int fd);
-    int (*fstat)(int fd, struct stat* info);
-    int (*stat)(const char* path, struct stat* info);
-    DIR* (*opendir)(const char* path);
-    dirent* (*readdir)(DIR* stream);
-    int (*closedir)(DIR* stream);
-    int (*unlink)(const char* path);
-    ssize_t (*readlink)(const char* path, char* buffer, std::size_t size);
-    int (*ftruncate)(int fd, off_t length);
-    int (*fdatasync)(int fd);
-    int (*clock_gettime)(clockid_t clock, timespec* now);
-    tm* (*localtime_r)(const time_t* seconds, tm* local);
-    int (*isatty)(int fd);
-    int (*tcgetattr)(int fd, termios* settings);
-    int (*tcsetattr)(int fd, int when, const termios* settings);
+#define TALVIKC_SYSTEM_CALL_MEMBER(name, result, ...) result (*name)(__VA_ARGS__);
+    TALVIKC_POSIX_SYSTEM_CALLS(TALVIKC_SYSTEM_CALL_MEMBER)
+#undef TALVIKC_SYSTEM_CALL_MEMBER
 };
+
+// The calls' names, in the table's order, for a listing (as SQLite lists
+// its VFS's system calls).
+inline constexpr const char* kSystemCallNames[] = {
+#define TALVIKC_SYSTEM_CALL_NAME(name, ...) #name,
+    TALVIKC_POSIX_SYSTEM_CALLS(TALVIKC_SYSTEM_CALL_NAME)
+#undef TALVIKC_SYSTEM_CALL_NAME
+};
+inline constexpr std::size_t kSystemCallCount = sizeof kSystemCallNames / sizeof kSystemCallNames[0];
 
 // The table in use; a test may replace entries before the run starts.
 extern SystemCalls system_calls;
