@@ -74,6 +74,7 @@ struct RunOutcome {
     unsigned fired_ax = 0;     // AX of the call the fault fired at
     std::string trace;         // each file call's function, two hex digits
     std::string modes;         // each open's mode (AL of 3Dh), two hex digits
+    std::string unlisted;      // functions called that the DOS layer's table lacks
     std::map<std::string, Bytes> files;
     int after_exit_code = -1;  // the clean logoff run afterwards
     std::map<std::string, Bytes> after_files;
@@ -101,7 +102,7 @@ std::map<std::string, Bytes> files_in(const std::filesystem::path& dir)
 void parse_console(const Bytes& text, RunOutcome& out)
 {
     static const std::regex kReport(
-        "#CALLS (\\d+) FIRED (\\d) AT ([0-9A-F]{4}) TRACE ([0-9A-F]*) MODES ([0-9A-F]*)#\r\n$");
+        "#CALLS (\\d+) FIRED (\\d) AT ([0-9A-F]{4}) TRACE ([0-9A-F]*) MODES ([0-9A-F]*) UNLISTED ([0-9A-F]*)#\r\n$");
     std::smatch match;
     if (!std::regex_search(text, match, kReport)) {
         out.console = text;
@@ -113,6 +114,7 @@ void parse_console(const Bytes& text, RunOutcome& out)
     out.fired_ax = static_cast<unsigned>(std::stoul(match[3], nullptr, 16));
     out.trace = match[4];
     out.modes = match[5];
+    out.unlisted = match[6];
 }
 
 // Whether a string of two-digit hexadecimal codes holds `code`.
@@ -272,6 +274,9 @@ TEST(DosSweep, EveryFileCallFailsInTurn)
         // that PCBoard may hold them, LASTCALL.FD for reading and writing
         // (02). The logoff run commits LASTCALL.FD (68h).
         EXPECT_EQ(clean.modes, s == 0 ? "00024202" : "0002400202") << scenarios[s].name;
+        // Every INT 21h function the run called is in the DOS layer's
+        // table, so that the sweep fails each file call among them.
+        EXPECT_EQ(clean.unlisted, "") << scenarios[s].name << ": functions the table lacks";
         if (s == 1) EXPECT_TRUE(has_pair(clean.trace, "68")) << "the logoff run made no commit: " << clean.trace;
         // What the logoff run after the clean run left: the caller transferred.
         const Bytes transferred = clean.after_files.at("LASTCALL.FD");

@@ -24,6 +24,38 @@ extern Registers regs;
 // holds the error).
 bool int21();
 
+// Every INT 21h function the layer calls through int21(), and whether it
+// is a file call: one that DOS can refuse with an error code, which a test
+// build's gate fails in turn (reads and writes on the console's handles
+// aside). A function the layer calls that is missing here shows in the
+// test build's report, so that none goes untested.
+struct DosFunction {
+    std::uint8_t number;  // AH
+    bool file;
+};
+inline constexpr DosFunction kDosFunctions[] = {
+    {0x08, false},  // read a key, no echo
+    {0x0C, false},  // empty the keyboard buffer, then a function of AL
+    {0x1A, false},  // set the disk transfer area
+    {0x25, false},  // set an interrupt vector
+    {0x2A, false},  // get the date
+    {0x2C, false},  // get the time
+    {0x36, false},  // get a drive's free space (FFFFh in AX for no drive)
+    {0x3C, true},   // create
+    {0x3D, true},   // open
+    {0x3E, true},   // close
+    {0x3F, true},   // read
+    {0x40, true},   // write
+    {0x41, true},   // delete
+    {0x42, true},   // seek
+    {0x44, false},  // device information of a handle
+    {0x4C, false},  // end the program
+    {0x4E, true},   // find the first file
+    {0x4F, true},   // find the next file
+    {0x5B, true},   // create a new file
+    {0x68, true},   // commit a file
+};
+
 // The INT 21h call itself, for the gate. Out of line: loading and storing
 // four registers costs more than the call.
 [[gnu::noinline]] inline bool raw_int21()

@@ -7,11 +7,12 @@
 //                        write (function 40h) takes half of its bytes
 //   TALVIKC_FAULT=0      no fault: the calls are only counted
 // With a plan, the program's last line on standard output is
-//   #CALLS n FIRED f AT xxxx TRACE aabb... MODES ccdd...#
+//   #CALLS n FIRED f AT xxxx TRACE aabb... MODES ccdd... UNLISTED eeff...#
 // the number of file calls, whether the fault fired, the AX of the call it
-// fired at, each file call's function, and the mode (access and sharing)
-// of each open. File calls: create, open, close, read, write (not on the
-// console's handles), delete, seek, find, commit.
+// fired at, each file call's function, the mode (access and sharing) of
+// each open, and each function called that kDosFunctions does not list.
+// File calls are those kDosFunctions marks so (reads and writes on the
+// console's handles aside).
 // The shipped program links dos_gate.cpp instead and carries none of this.
 #include "platform/dos/dos_calls.hpp"
 
@@ -32,6 +33,8 @@ struct Plan {
     std::uint8_t trace[256];
     int opens;
     std::uint8_t modes[64];  // AL of each open (3Dh)
+    int unlisted_count;
+    std::uint8_t unlisted[16];  // functions called that kDosFunctions lacks
 } plan;
 
 constexpr std::uint16_t kDiskFull = 0xFF;
@@ -81,11 +84,13 @@ void read_plan()
 
 bool is_file_call(std::uint8_t function)
 {
-    switch (function) {
-    case 0x3C: case 0x3D: case 0x3E: case 0x41: case 0x42: case 0x4E: case 0x4F: case 0x5B: case 0x68: return true;
-    case 0x3F: case 0x40: return regs.bx > 2;  // not the console's handles
-    default: return false;
+    for (const DosFunction& listed : kDosFunctions) {
+        if (listed.number != function) continue;
+        if (!listed.file) return false;
+        return (function != 0x3F && function != 0x40) || regs.bx > 2;  // not the console's handles
     }
+    if (plan.unlisted_count < static_cast<int>(sizeof plan.unlisted)) plan.unlisted[plan.unlisted_count++] = function;
+    return false;
 }
 
 void print(const char* text, std::uint16_t size)
@@ -124,6 +129,8 @@ void print_report()
     for (int i = 0; i < plan.calls && i < static_cast<int>(sizeof plan.trace); ++i) print_hex(plan.trace[i], 2);
     print(" MODES ", 7);
     for (int i = 0; i < plan.opens && i < static_cast<int>(sizeof plan.modes); ++i) print_hex(plan.modes[i], 2);
+    print(" UNLISTED ", 10);
+    for (int i = 0; i < plan.unlisted_count; ++i) print_hex(plan.unlisted[i], 2);
     print("#\r\n", 3);
     regs = exit;
 }
@@ -134,8 +141,10 @@ bool int21()
 {
     if (!plan.read) read_plan();
     const auto function = static_cast<std::uint8_t>(regs.ax >> 8);
-    if (plan.active && function == 0x4C) print_report();
-    if (!plan.active || !is_file_call(function)) return raw_int21();
+    if (!plan.active || !is_file_call(function)) {
+        if (plan.active && function == 0x4C) print_report();
+        return raw_int21();
+    }
     if (plan.calls < static_cast<int>(sizeof plan.trace)) plan.trace[plan.calls] = function;
     ++plan.calls;
     if (function == 0x3D && plan.opens < static_cast<int>(sizeof plan.modes))
