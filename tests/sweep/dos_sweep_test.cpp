@@ -213,6 +213,27 @@ std::string check(const SweepScenario& s, const RunOutcome& clean, const Bytes& 
     return "";
 }
 
+// A reading of DOS's clock whose date call comes before midnight and whose
+// time call comes after it is all new day: the date is read again.
+TEST(DosClock, AReadingAcrossMidnightIsAllNewDay)
+{
+    const Bytes program = read_file(TALVIKC_DOS_TEST_EXE_PATH);
+    ASSERT_FALSE(program.empty()) << "the test build " TALVIKC_DOS_TEST_EXE_PATH " was not built";
+    ScratchDirectory root("dos-midnight");
+    write_file(root.path() / "TALVIKCT.EXE", program);
+    write_file(root.path() / "RUN.BAT",
+               "@ECHO OFF\r\nSET TALVIKC_MIDNIGHT=1\r\nC:\\TALVIKCT.EXE /DEBUG /VER > VER.TXT\r\n"
+               "ECHO done> DONE.TXT\r\nEXIT\r\n");
+    const ProcessResult session = run_dosbox(root.path(), 60);
+    ASSERT_FALSE(read_file(root.path() / "DONE.TXT").empty()) << session.output << session.errors;
+    const Bytes log = read_file(root.path() / "TALVIKC.LOG");
+    EXPECT_EQ(log,
+              "1.3, Compiled - 6/5/93\r\n"
+              "12-24-2026 00:00:01 - Began execution with command line -> /DEBUG /VER\r\n"
+              "12-24-2026 00:00:01 - Execution ended\r\n");
+    if (HasFailure()) root.keep();
+}
+
 TEST(DosSweep, EveryFileCallFailsInTurn)
 {
     const Bytes program = read_file(TALVIKC_DOS_TEST_EXE_PATH);

@@ -6,6 +6,9 @@
 //                        found, 20 sharing violation; FF: a full disk, the
 //                        write (function 40h) takes half of its bytes
 //   TALVIKC_FAULT=0      no fault: the calls are only counted
+//   TALVIKC_MIDNIGHT=1   the clock reads 12-23-2026 at the first date call
+//                        and 12-24-2026 at every later one, and 00:00:01 at
+//                        every time call: a reading that crosses midnight
 // With a plan, the program's last line on standard output is
 //   #CALLS n FIRED f AT xxxx TRACE aabb... MODES ccdd... UNLISTED eeff...#
 // the number of file calls, whether the fault fired, the AX of the call it
@@ -33,6 +36,8 @@ struct Plan {
     std::uint8_t trace[256];
     int opens;
     std::uint8_t modes[64];  // AL of each open (3Dh)
+    bool midnight;    // TALVIKC_MIDNIGHT is set
+    int date_calls;
     int unlisted_count;
     std::uint8_t unlisted[16];  // functions called that kDosFunctions lacks
 } plan;
@@ -52,8 +57,19 @@ int hex_digit(char c)
     return -1;
 }
 
-// Finds TALVIKC_FAULT in the environment block (NAME=VALUE strings, each
-// ended by a NUL, the block by an empty one) and takes its value.
+// Whether the environment entry at `at` is NAME=; moves `at` past it.
+bool entry_named(std::uint16_t environment, std::uint16_t& at, const char* name)
+{
+    std::uint16_t i = 0;
+    while (name[i] != 0 && far_byte(environment, at + i) == static_cast<std::uint8_t>(name[i])) ++i;
+    if (name[i] != 0) return false;
+    at += i;
+    return true;
+}
+
+// Finds TALVIKC_FAULT and TALVIKC_MIDNIGHT in the environment block
+// (NAME=VALUE strings, each ended by a NUL, the block by an empty one) and
+// takes their values.
 void read_plan()
 {
     plan.read = true;
@@ -62,24 +78,35 @@ void read_plan()
     raw_int21();
     const std::uint16_t environment = word_at(regs.bx, 0x2C);
     regs = saved;
-    static const char kName[] = "TALVIKC_FAULT=";
     std::uint16_t at = 0;
     while (far_byte(environment, at) != 0 && at < 0x7F00) {
-        std::uint16_t i = 0;
-        while (kName[i] != 0 && far_byte(environment, at + i) == static_cast<std::uint8_t>(kName[i])) ++i;
-        if (kName[i] == 0) {
-            at += i;
+        if (entry_named(environment, at, "TALVIKC_FAULT=")) {
             plan.active = true;
             while (far_byte(environment, at) >= '0' && far_byte(environment, at) <= '9')
                 plan.fault_at = plan.fault_at * 10 + (far_byte(environment, at++) - '0');
             if (far_byte(environment, at) == ',') ++at;
             for (int d; (d = hex_digit(static_cast<char>(far_byte(environment, at)))) >= 0; ++at)
                 plan.error = static_cast<std::uint16_t>(plan.error * 16 + d);
-            return;
+        } else if (entry_named(environment, at, "TALVIKC_MIDNIGHT=")) {
+            plan.midnight = true;
         }
         while (far_byte(environment, at) != 0) ++at;
         ++at;
     }
+}
+
+// The clock of TALVIKC_MIDNIGHT: false (no carry) when it answered.
+bool midnight_clock(std::uint8_t function)
+{
+    if (function == 0x2A) {
+        regs.cx = 2026;
+        regs.dx = plan.date_calls++ == 0 ? 0x0C17 : 0x0C18;  // month in DH, day in DL
+        regs.ax = static_cast<std::uint16_t>((regs.ax & 0xFF00) | (regs.dx == 0x0C17 ? 3 : 4));  // weekday
+        return false;
+    }
+    regs.cx = 0x0000;  // 00:00
+    regs.dx = 0x0100;  // 1 second, 0 hundredths
+    return false;
 }
 
 bool is_file_call(std::uint8_t function)
@@ -141,6 +168,7 @@ bool int21()
 {
     if (!plan.read) read_plan();
     const auto function = static_cast<std::uint8_t>(regs.ax >> 8);
+    if (plan.midnight && (function == 0x2A || function == 0x2C)) return midnight_clock(function);
     if (!plan.active || !is_file_call(function)) {
         if (plan.active && function == 0x4C) print_report();
         return raw_int21();
