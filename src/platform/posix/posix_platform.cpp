@@ -250,11 +250,9 @@ void wait_for_key()
     sys_tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
 }
 
-void explain_failure()
-{
-    flush_console();  // the report first, then the line on standard error
-    posix::write_failure_note();
-}
+// The report first, then the line on standard error: write_note shows
+// what the console holds before it.
+void explain_failure() { posix::write_failure_note(); }
 
 void exit_program(std::uint8_t code)
 {
