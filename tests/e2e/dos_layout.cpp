@@ -38,6 +38,7 @@ DosLayout lay_out_dos_scenarios(const std::filesystem::path& root, const std::ve
         for (const FileSpec& file : scenario.files) write_file(dir / file.name, file.bytes);
         for (const Run& run : scenario.host_runs_before)
             layout.host_before[scenario.name].push_back(run_native(dir, split_tail(run.tail)));
+        layout.laid_out[scenario.name] = regular_files_in(dir);
         for (std::size_t r = 0; r < scenario.runs.size(); ++r) {
             const std::string& tail = scenario.runs[r].tail;
             if (tail.find_first_of("%<>|\r\n") != std::string::npos) {
@@ -109,6 +110,11 @@ void DosSessionState::ended(const std::vector<Scenario>& scenarios)
     clock.last = local_seconds_now() + 60;
     clock.first -= 60;
     host_after = run_host_after(root, scenarios);
+}
+
+Outcome DosSessionState::outcome(const Scenario& scenario)
+{
+    return Outcome(root / dos_directory_name(layout.index_of.at(scenario.name)), clock, layout.laid_out[scenario.name]);
 }
 
 std::filesystem::path DosSessionState::checked_host_runs(const Scenario& scenario)

@@ -26,6 +26,7 @@ struct DosLayout {
     std::string error;  // why the scenarios cannot run on DOS, if they cannot
     std::map<std::string, std::size_t> index_of;
     std::map<std::string, std::vector<ProcessResult>> host_before;
+    std::map<std::string, std::vector<std::string>> laid_out;  // each directory's files before the session
     std::vector<DosCommand> commands;
 };
 
@@ -69,8 +70,11 @@ struct DosSessionState {
     // Around the emulator's run: the clock, and the native runs after it.
     void started() { clock.first = local_seconds_now(); }
     void ended(const std::vector<Scenario>& scenarios);
-    // A scenario's directory, after its native runs have been checked.
+    // Checks a scenario's native runs around the emulator's; gives its
+    // directory.
     std::filesystem::path checked_host_runs(const Scenario& scenario);
+    // What the session left in a scenario's directory.
+    Outcome outcome(const Scenario& scenario);
 };
 
 }  // namespace talvikc::e2e

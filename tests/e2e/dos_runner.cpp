@@ -76,7 +76,7 @@ TEST_P(Dos, Scenario)
     const Scenario& scenario = GetParam();
     DosSession& session = DosSession::get();
     ASSERT_TRUE(session.error.empty()) << session.error;
-    const std::filesystem::path dir = session.checked_host_runs(scenario);
+    session.checked_host_runs(scenario);
     const std::size_t index = session.layout.index_of.at(scenario.name);
     const std::filesystem::path out = session.root / "OUT";
     for (std::size_t r = 0; r < scenario.runs.size(); ++r) {
@@ -85,7 +85,7 @@ TEST_P(Dos, Scenario)
         const std::filesystem::path stem = out / output_stem(index, r);
         expect_run(run, dosbox_exit_code(stem), read_file(stem.string() + ".TXT"), true);
     }
-    expect_outcome(scenario, Outcome(dir, session.clock));
+    expect_outcome(scenario, session.outcome(scenario));
 }
 
 INSTANTIATE_TEST_SUITE_P(E2e, Dos, testing::ValuesIn(dos_scenarios()),

@@ -80,7 +80,7 @@ TEST_P(DosX, Scenario)
     const Scenario& scenario = GetParam();
     DosXSession& session = DosXSession::get();
     ASSERT_TRUE(session.error.empty()) << session.error;
-    const std::filesystem::path dir = session.checked_host_runs(scenario);
+    session.checked_host_runs(scenario);
     const std::size_t index = session.layout.index_of.at(scenario.name);
     for (std::size_t i = 0; i < session.layout.commands.size(); ++i) {
         const DosCommand& c = session.layout.commands[i];
@@ -93,7 +93,7 @@ TEST_P(DosX, Scenario)
         run.console = as_passed_on(run.console);
         expect_run(run, session.results[i].exit_code, session.results[i].console, true);
     }
-    expect_outcome(scenario, Outcome(dir, session.clock));
+    expect_outcome(scenario, session.outcome(scenario));
 }
 
 INSTANTIATE_TEST_SUITE_P(E2e, DosX, testing::ValuesIn(dos_x_scenarios()),

@@ -38,6 +38,7 @@ TEST_P(Native, Scenario)
     }
     if (scenario.prepare) scenario.prepare(dir.path());
     if (small) small->fill();
+    const std::vector<std::string> laid_out = regular_files_in(dir.path());
     ClockWindow clock{local_seconds_now(), 0};
     std::vector<e2e::Run> runs = scenario.host_runs_before;
     runs.insert(runs.end(), scenario.runs.begin(), scenario.runs.end());
@@ -49,7 +50,7 @@ TEST_P(Native, Scenario)
         EXPECT_EQ(result.errors, run.host_errors) << "standard error";
     }
     clock.last = local_seconds_now();
-    expect_outcome(scenario, Outcome(dir.path(), clock));
+    expect_outcome(scenario, Outcome(dir.path(), clock, laid_out));
     if (HasFailure()) dir.keep();
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -126,9 +127,43 @@ void expect_log(const Outcome& outcome, const ExpectedLog& log)
     EXPECT_EQ(messages, log.messages);
 }
 
+std::vector<std::string> regular_files_in(const std::filesystem::path& dir)
+{
+    std::vector<std::string> files;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        if (std::filesystem::is_regular_file(it->path())) files.push_back(it->path().lexically_relative(dir).string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Both ways: a file that appeared or vanished fails unless the scenario
+// expects it (the log may always appear; its own check says when not).
+void expect_same_files(const Scenario& scenario, const Outcome& outcome)
+{
+    const std::vector<std::string> now = regular_files_in(outcome.dir());
+    const auto expected = [&](const std::string& name) {
+        if (lower(name) == "talvikc.log") return true;
+        for (const auto& [file, bytes] : scenario.expect_files)
+            if (lower(file) == lower(name)) return true;
+        return false;
+    };
+    for (const std::string& name : now)
+        if (std::find(outcome.laid_out().begin(), outcome.laid_out().end(), name) == outcome.laid_out().end())
+            EXPECT_TRUE(expected(name)) << name << " appeared";
+    for (const std::string& name : outcome.laid_out()) {
+        if (std::find(now.begin(), now.end(), name) != now.end() || lower(name) == "talvikc.log") continue;
+        const bool absent = std::find(scenario.expect_absent.begin(), scenario.expect_absent.end(), name) !=
+                            scenario.expect_absent.end();
+        EXPECT_TRUE(absent) << name << " vanished";
+    }
+}
+
 void expect_outcome(const Scenario& scenario, const Outcome& outcome)
 {
     expect_log(outcome, scenario.log);
+    expect_same_files(scenario, outcome);
     for (const auto& [name, bytes] : scenario.expect_files) {
         const Bytes actual = outcome.file(name);
         EXPECT_TRUE(actual == bytes) << name << " differs (" << actual.size() << " bytes, expected "

@@ -40,17 +40,27 @@ struct ClockWindow {
 // What a scenario left in its directory.
 class Outcome {
 public:
-    Outcome(std::filesystem::path dir, ClockWindow clock) : dir_(std::move(dir)), clock_(clock) {}
+    // `laid_out`: the regular files of `dir` before the runs (regular_files_in).
+    Outcome(std::filesystem::path dir, ClockWindow clock, std::vector<std::string> laid_out)
+        : dir_(std::move(dir)), clock_(clock), laid_out_(std::move(laid_out))
+    {
+    }
     // Contents of a file, found without regard to case (DOS writes upper case).
     Bytes file(const std::string& name) const;
     bool exists(const std::string& name) const;
     const ClockWindow& clock() const { return clock_; }
     const std::filesystem::path& dir() const { return dir_; }
+    const std::vector<std::string>& laid_out() const { return laid_out_; }
 
 private:
     std::filesystem::path dir_;
     ClockWindow clock_;
+    std::vector<std::string> laid_out_;
 };
+
+// The regular files below `dir` (links followed), as paths relative to it,
+// sorted.
+std::vector<std::string> regular_files_in(const std::filesystem::path& dir);
 
 struct ExpectedLog {
     enum class Kind { Unchecked, Absent, Lines } kind = Kind::Unchecked;
