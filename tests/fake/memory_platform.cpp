@@ -13,6 +13,7 @@
 
 #include "driver/driver.hpp"
 #include "platform/shared/host.hpp"
+#include "support/failure_report.hpp"
 
 namespace talvikc::fake {
 namespace {
@@ -402,11 +403,10 @@ RunResult run_in_memory(const RunInput& input)
     if (result.end == RunResult::End::Violation) result.violation = w.violation;
     result.console.assign(w.console, w.console_size);
     if (result.end == RunResult::End::Fatal) {
-        // Which failure: the report's text, the last line but the pause.
-        for (std::size_t i = 0; i < std::size(platform::kFailureTexts); ++i)
-            if (result.console.find("\n" + std::string(platform::kFailureTexts[i]) + " in module TALVIKC ") !=
-                std::string::npos)
-                result.failure = static_cast<platform::Failure>(i);
+        // Which failure: the report's text.
+        const std::optional<platform::Failure> reported = e2e::reported_failure(result.console);
+        if (reported) result.failure = *reported;
+        else result.violation = "a fatal end without a well-formed report";
     }
     result.notes.assign(w.notes, w.notes_size);
     result.beeps = w.beeps;

@@ -6,7 +6,7 @@
 #include <iostream>
 #include <vector>
 
-#include "e2e/fixtures.hpp"
+#include "support/fixtures.hpp"
 
 using namespace talvikc::e2e;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/fixtures.hpp"
+#include "support/fixtures.hpp"
 #include "fake/memory_platform.hpp"
 
 namespace talvikc {

@@ -27,9 +27,9 @@
 #include <regex>
 #include <sstream>
 
-#include "e2e/dos_layout.hpp"
-#include "e2e/fixtures.hpp"
-#include "e2e/native_process.hpp"
+#include "dos/dos_layout.hpp"
+#include "support/fixtures.hpp"
+#include "support/native_process.hpp"
 
 namespace talvikc::e2e {
 namespace {
@@ -145,9 +145,7 @@ Bytes without_clock(Bytes lastcall)
 std::string check(const SweepScenario& s, const RunOutcome& clean, const Bytes& transferred, const RunOutcome& r,
                   const DosFault& fault)
 {
-    static const std::regex kFatal("\r\n([A-Za-z/ ]+) in module TALVIKC  at address [0-9A-F]{4}:[0-9A-F]{4}\r\n$");
-    std::smatch report;
-    const bool reported = std::regex_search(r.console, report, kFatal);
+    const std::optional<platform::Failure> reported = reported_failure(r.console);
     if (r.exit_code == 255 && !reported) return "exit 255 without a well-formed report";
     if (r.exit_code != 0 && r.exit_code != 255) return "no exit code 0 or 255";
     if (!r.fired) {
@@ -156,7 +154,7 @@ std::string check(const SweepScenario& s, const RunOutcome& clean, const Bytes& 
             return "a run without its fault did not end as the clean run";
         return "";
     }
-    const std::string text = reported ? std::string(report[1]) : "";
+    const std::string text = reported ? std::string(platform::failure_text(*reported)) : "";
     // A commit that fails is a write that failed: the report, and the
     // caller still waiting.
     if (r.fired_ax >> 8 == 0x68 &&

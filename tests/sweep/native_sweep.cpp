@@ -37,7 +37,8 @@
 #include <vector>
 
 #include "driver/driver.hpp"
-#include "e2e/fixtures.hpp"
+#include "support/failure_report.hpp"
+#include "support/fixtures.hpp"
 #include "platform/posix/posix_start.hpp"
 #include "platform/posix/system_calls.hpp"
 
@@ -433,11 +434,7 @@ struct Reference {
 std::string check(const Scenario& s, const Reference& ref, const RunResult& r, Fault fault, Call call, const fs::path& dir)
 {
     const Spelling lower = s.spelling;
-    static const std::regex kReport(
-        "\n(File not found|Path not found|Permission denied|Path/File access error|Too many files|Bad file name|"
-        "Bad file name or number|Device unavailable|Bad record number|Input past end of file|Disk full|"
-        "Bad file format) in module TALVIKC  at address [0-9A-F]{4}:[0-9A-F]{4}\n$");
-    if (r.exit_code == 255 && !std::regex_search(r.console, kReport)) return "exit 255 without a well-formed report";
+    if (r.exit_code == 255 && !talvikc::e2e::reported_failure(r.console)) return "exit 255 without a well-formed report";
     if (r.exit_code != 0 && r.exit_code != 255 && r.exit_code != kDeathCode)
         return "ended with " + std::to_string(r.exit_code);
     if (r.failed_close_of_written && r.exit_code != 255) return "a failed close of a written file was taken as success";

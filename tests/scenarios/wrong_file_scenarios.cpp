@@ -5,8 +5,8 @@
 // second record of a real LASTCALL.FD and the hand-off record.
 #include <gtest/gtest.h>
 
-#include "e2e/fixtures.hpp"
-#include "e2e/scenario.hpp"
+#include "support/fixtures.hpp"
+#include "scenarios/scenario.hpp"
 
 using namespace std::string_literals;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/scenario.hpp"
+#include "scenarios/scenario.hpp"
 
 namespace talvikc::e2e {
 

@@ -1,5 +1,5 @@
 // Shared checks of the end-to-end scenarios.
-#include "e2e/scenario.hpp"
+#include "scenarios/scenario.hpp"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +172,20 @@ void expect_outcome(const Scenario& scenario, const Outcome& outcome)
     for (const std::string& name : scenario.expect_absent)
         EXPECT_FALSE(outcome.exists(name)) << name << " should not exist";
     if (scenario.check) scenario.check(outcome);
+}
+
+std::vector<FileSpec> operator+(std::vector<FileSpec> a, const std::vector<FileSpec>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Bytes real_dos_executable()
+{
+    const std::string path = TALVIKC_DOS_EXE_PATH;
+    if (path.empty()) return {};
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
 std::int64_t local_seconds_now()

@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 
-#include "e2e/fixtures.hpp"
-#include "e2e/native_process.hpp"
+#include "support/fixtures.hpp"
+#include "support/native_process.hpp"
 
 using namespace std::string_literals;
 

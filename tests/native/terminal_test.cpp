@@ -13,7 +13,7 @@
 #include <chrono>
 #include <string>
 
-#include "e2e/native_process.hpp"
+#include "support/native_process.hpp"
 
 namespace talvikc::e2e {
 namespace {

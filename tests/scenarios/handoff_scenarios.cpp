@@ -1,6 +1,6 @@
 // Scenarios of the hand-off record in TALVIKC.EXE and of the logon run.
-#include "e2e/fixtures.hpp"
-#include "e2e/scenario.hpp"
+#include "support/fixtures.hpp"
+#include "scenarios/scenario.hpp"
 
 #include <gtest/gtest.h>
 

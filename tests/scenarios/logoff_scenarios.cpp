@@ -6,8 +6,8 @@
 #include <array>
 #include <tuple>
 
-#include "e2e/fixtures.hpp"
-#include "e2e/scenario.hpp"
+#include "support/fixtures.hpp"
+#include "scenarios/scenario.hpp"
 
 using namespace std::string_literals;
 

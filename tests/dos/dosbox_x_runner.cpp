@@ -11,10 +11,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "e2e/dos_layout.hpp"
-#include "e2e/dosbox_x.hpp"
-#include "e2e/fixtures.hpp"
-#include "e2e/scenario.hpp"
+#include "dos/dos_layout.hpp"
+#include "dos/dosbox_x.hpp"
+#include "support/fixtures.hpp"
+#include "scenarios/scenario.hpp"
 
 namespace talvikc::e2e {
 namespace {

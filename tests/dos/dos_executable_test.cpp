@@ -5,8 +5,9 @@
 
 #include <sstream>
 
-#include "e2e/fixtures.hpp"
-#include "e2e/native_process.hpp"
+#include "scenarios/scenario.hpp"
+#include "support/fixtures.hpp"
+#include "support/native_process.hpp"
 
 namespace talvikc::e2e {
 namespace {

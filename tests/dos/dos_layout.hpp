@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e/native_process.hpp"
-#include "e2e/scenario.hpp"
+#include "support/native_process.hpp"
+#include "scenarios/scenario.hpp"
 
 namespace talvikc::e2e {
 

@@ -13,9 +13,9 @@
 #include <fstream>
 #include <optional>
 
-#include "e2e/fixtures.hpp"
-#include "e2e/native_process.hpp"
-#include "e2e/scenario.hpp"
+#include "support/fixtures.hpp"
+#include "support/native_process.hpp"
+#include "scenarios/scenario.hpp"
 
 namespace talvikc::e2e {
 namespace {

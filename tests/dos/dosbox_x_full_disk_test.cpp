@@ -17,9 +17,9 @@
 #include <map>
 #include <regex>
 
-#include "e2e/dosbox_x.hpp"
-#include "e2e/fixtures.hpp"
-#include "e2e/native_process.hpp"
+#include "dos/dosbox_x.hpp"
+#include "support/fixtures.hpp"
+#include "support/native_process.hpp"
 
 namespace talvikc::e2e {
 namespace {

@@ -1,5 +1,5 @@
 // Scratch directories and child processes for the end-to-end tests.
-#include "e2e/native_process.hpp"
+#include "support/native_process.hpp"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,7 +1,7 @@
 // Scenarios of the command line, the run modes, the missing-file texts,
 // the banner and the diagnostic log.
-#include "e2e/fixtures.hpp"
-#include "e2e/scenario.hpp"
+#include "support/fixtures.hpp"
+#include "scenarios/scenario.hpp"
 
 namespace talvikc::e2e {
 namespace {

@@ -11,9 +11,9 @@
 
 #include <fstream>
 
-#include "e2e/fixtures.hpp"
-#include "e2e/native_process.hpp"
-#include "e2e/scenario.hpp"
+#include "support/fixtures.hpp"
+#include "support/native_process.hpp"
+#include "scenarios/scenario.hpp"
 
 using namespace std::string_literals;
 

@@ -1,11 +1,11 @@
 // Sessions of DOSBox-X for the tests.
-#include "e2e/dosbox_x.hpp"
+#include "dos/dosbox_x.hpp"
 
 #include <cstdio>
 #include <ctime>
 #include <sstream>
 
-#include "e2e/native_process.hpp"
+#include "support/native_process.hpp"
 
 namespace talvikc::e2e {
 namespace {

@@ -1,12 +1,12 @@
 // Laying out the DOS scenarios for an emulator session.
-#include "e2e/dos_layout.hpp"
+#include "dos/dos_layout.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "e2e/fixtures.hpp"
+#include "support/fixtures.hpp"
 
 namespace talvikc::e2e {
 

@@ -4,9 +4,9 @@
 // file and the console's record of each run stay outside it.
 #include <gtest/gtest.h>
 
-#include "e2e/dos_layout.hpp"
-#include "e2e/fixtures.hpp"
-#include "e2e/native_process.hpp"
+#include "dos/dos_layout.hpp"
+#include "support/fixtures.hpp"
+#include "support/native_process.hpp"
 
 namespace talvikc::e2e {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/scenario.hpp"
+#include "support/fixtures.hpp"
 
 namespace talvikc::e2e {
 

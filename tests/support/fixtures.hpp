@@ -4,10 +4,18 @@
 
 #include <cstdint>
 #include <string>
-
-#include "e2e/scenario.hpp"
+#include <vector>
 
 namespace talvikc::e2e {
+
+using Bytes = std::string;  // file contents, any byte values
+
+// One file of a BBS directory for a test to lay out.
+struct FileSpec {
+    std::string name;
+    Bytes bytes;
+    bool read_only = false;  // no write permission bits (host runner only)
+};
 
 // A little-endian 16-bit value as two bytes.
 Bytes le16(std::uint16_t value);
@@ -34,9 +42,6 @@ Bytes with_record(const Bytes& image, const Bytes& record);
 
 // A text padded with blanks (or cut) to a field's width.
 Bytes padded(const std::string& text, std::size_t width);
-
-// The real DOS build, when it was built; empty otherwise.
-Bytes real_dos_executable();
 
 // PCBoard's node file: 145 bytes of pattern with the record number at 23
 // and the logon minute at 52; cut to `size` bytes.
@@ -68,21 +73,57 @@ Bytes record_in(const Bytes& exe, std::size_t offset = kStandardExeRecordOffset)
 Bytes exe_holding(std::int16_t user_record_number, std::int16_t logon_minute);
 
 // The texts the program prints more than once.
-extern const std::string kUsageBlock;         // the usage block, each line ended
-extern const std::string kCommandLineError;   // the whole command-line error output
-extern const std::string kBanner;             // the banner line, ended
+// the usage block, each line ended
+inline const std::string kUsageBlock =
+    "Command line parameters:\n"
+    "\n"
+    "TALVIKC <Path & name to your USERS file> <Path & name to LASTCALL.xx> {/IN}\n"
+    "\n"
+    "Where /IN is used in the $$LOGON.BAT file.\n";
+// the whole command-line error output
+inline const std::string kCommandLineError =
+    "\aCommand line error!\n"
+    "\n"
+    "The correct number parameters are missing\n"
+    "\n" +
+    kUsageBlock + "\n";
+// the banner line, ended
+inline const std::string kBanner = "Running TALVIK Console...   Version 1.3   6/5/93\n";
 std::string missing_file(const std::string& label, const std::string& path);
-std::string fatal(const std::string& text);   // a fatal-error report
 
 // Log messages of the common stages of a run, for building expected logs.
 using Lines = std::vector<std::string>;
 Lines operator+(Lines a, const Lines& b);
-std::vector<FileSpec> operator+(std::vector<FileSpec> a, const std::vector<FileSpec>& b);
 Lines log_to_banner(const std::string& tail, const std::string& users = "USERS",
                     const std::string& lastcall = "LASTCALL.FD");
-extern const Lines kLogHandoffRead;  // locating and reading the hand-off record
-extern const Lines kLogTransfer;     // a logoff run's caller into LASTCALL.FD
-extern const Lines kLogFinish;       // the record cleared, the run's end
-extern const std::string kLogEnded;   // " - Execution ended"
+// locating and reading the hand-off record
+inline const Lines kLogHandoffRead = {
+    " - Checking for TALVIKC.EXE",
+    " - Getting TALVIKC.EXE header info",
+    " - TALVIKC.EXE closed",
+    " - Calculating TALVIKC.EXE size",
+    " - Getting last caller info from TALVIKC.EXE",
+    " - TALVIKC.EXE closed",
+};
+// a logoff run's caller into LASTCALL.FD
+inline const Lines kLogTransfer = {
+    " - Attempting to open USERSUSERS",
+    " - Users file read and closed",
+    " - Converting user info to upper/lower case",
+    " - Printing user info to screen",
+    " - Opening LASTCALL.FDLASTCALL.FD",
+    " - Assigning variables",
+    " - Calculating system time",
+    " - Writing info to LASTCALL.FDLASTCALL.FD",
+    " - LASTCALL.FDLASTCALL.FD closed",
+};
+// the record cleared, the run's end
+inline const Lines kLogFinish = {
+    " - Opening & writing info to TALVIKC.EXE",
+    " - TALVIKC.EXE closed",
+    " - Closing log file and exiting",
+};
+// " - Execution ended"
+inline const std::string kLogEnded = " - Execution ended";
 
 }  // namespace talvikc::e2e

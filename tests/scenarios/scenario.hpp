@@ -13,9 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include "support/failure_report.hpp"
+#include "support/fixtures.hpp"
+
 namespace talvikc::e2e {
 
-using Bytes = std::string;  // file contents, any byte values
 
 struct Run {
     std::string tail;     // the command line after the program name, as typed
@@ -73,11 +75,6 @@ inline ExpectedLog log_lines(std::vector<std::string> messages)
     return {ExpectedLog::Kind::Lines, std::move(messages)};
 }
 
-struct FileSpec {
-    std::string name;
-    Bytes bytes;
-    bool read_only = false;  // no write permission bits (host runner only)
-};
 
 struct Scenario {
     std::string name;  // letters, digits and '_' (a test name)
@@ -132,6 +129,12 @@ void expect_log(const Outcome& outcome, const ExpectedLog& log);
 
 // Checks everything but the console of a finished scenario.
 void expect_outcome(const Scenario& scenario, const Outcome& outcome);
+
+// The files of two lists, one after the other.
+std::vector<FileSpec> operator+(std::vector<FileSpec> a, const std::vector<FileSpec>& b);
+
+// The real DOS build, when it was built; empty otherwise.
+Bytes real_dos_executable();
 
 // Local time as if it were UTC, in seconds since 1970.
 std::int64_t local_seconds_now();

@@ -11,10 +11,10 @@
 #include <map>
 #include <sstream>
 
-#include "e2e/dos_layout.hpp"
-#include "e2e/fixtures.hpp"
-#include "e2e/native_process.hpp"
-#include "e2e/scenario.hpp"
+#include "dos/dos_layout.hpp"
+#include "support/fixtures.hpp"
+#include "support/native_process.hpp"
+#include "scenarios/scenario.hpp"
 
 namespace talvikc::e2e {
 namespace {

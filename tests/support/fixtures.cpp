@@ -1,8 +1,6 @@
 // Builders for the BBS files of the end-to-end scenarios.
-#include "e2e/fixtures.hpp"
+#include "support/fixtures.hpp"
 
-#include <fstream>
-#include <iterator>
 
 namespace talvikc::e2e {
 
@@ -61,14 +59,6 @@ Bytes mz_image(std::uint16_t last_page_bytes, std::uint16_t page_count)
 
 Bytes standard_exe() { return mz_image(100, 1); }
 
-Bytes real_dos_executable()
-{
-    const std::string path = TALVIKC_DOS_EXE_PATH;
-    if (path.empty()) return {};
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
 Bytes node_file(std::int16_t user_record_number, std::int16_t logon_minute, std::size_t size)
 {
     Bytes out = pattern(145, 11);
@@ -114,39 +104,15 @@ Bytes exe_holding(std::int16_t user_record_number, std::int16_t logon_minute)
     return with_record(standard_exe(), handoff_bytes(user_record_number, logon_minute));
 }
 
-const std::string kUsageBlock =
-    "Command line parameters:\n"
-    "\n"
-    "TALVIKC <Path & name to your USERS file> <Path & name to LASTCALL.xx> {/IN}\n"
-    "\n"
-    "Where /IN is used in the $$LOGON.BAT file.\n";
 
-const std::string kCommandLineError =
-    "\aCommand line error!\n"
-    "\n"
-    "The correct number parameters are missing\n"
-    "\n" +
-    kUsageBlock + "\n";
 
-const std::string kBanner = "Running TALVIK Console...   Version 1.3   6/5/93\n";
 
 std::string missing_file(const std::string& label, const std::string& path)
 {
     return "\a" + label + " (" + path + ") doesn't exist!\n\n" + kUsageBlock;
 }
 
-std::string fatal(const std::string& text)
-{
-    return "\n" + text + " in module TALVIKC  at address XXXX:XXXX\n";
-}
-
 Lines operator+(Lines a, const Lines& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-std::vector<FileSpec> operator+(std::vector<FileSpec> a, const std::vector<FileSpec>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -161,25 +127,7 @@ Lines log_to_banner(const std::string& tail, const std::string& users, const std
             " - Dimensioning all variables"};
 }
 
-const Lines kLogHandoffRead = {" - Checking for TALVIKC.EXE",
-                               " - Getting TALVIKC.EXE header info",
-                               " - TALVIKC.EXE closed",
-                               " - Calculating TALVIKC.EXE size",
-                               " - Getting last caller info from TALVIKC.EXE",
-                               " - TALVIKC.EXE closed"};
 
-const Lines kLogTransfer = {" - Attempting to open USERSUSERS",
-                            " - Users file read and closed",
-                            " - Converting user info to upper/lower case",
-                            " - Printing user info to screen",
-                            " - Opening LASTCALL.FDLASTCALL.FD",
-                            " - Assigning variables",
-                            " - Calculating system time",
-                            " - Writing info to LASTCALL.FDLASTCALL.FD",
-                            " - LASTCALL.FDLASTCALL.FD closed"};
-const Lines kLogFinish = {" - Opening & writing info to TALVIKC.EXE", " - TALVIKC.EXE closed",
-                          " - Closing log file and exiting"};
 
-const std::string kLogEnded = " - Execution ended";
 
 }  // namespace talvikc::e2e
