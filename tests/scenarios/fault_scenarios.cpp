@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 
 #include "support/fixtures.hpp"
 #include "support/native_process.hpp"
+#include "support/nothing_lost.hpp"
 #include "scenarios/scenario.hpp"
 
 using namespace std::string_literals;
@@ -25,60 +27,39 @@ const std::string kLogon = "USERS LASTCALL.FD /IN";
 const UserSpec kJohn = {"JOHN SMITH", "DALLAS, TX", 7, 12};
 const std::string kJohnShown = kBanner + "John Smith               \nDallas, TX              \n 7 \n 12 \n";
 
-const FileSpec* find_spec(const std::vector<FileSpec>& files, const std::string& name)
+// An old log, in any spelling: the run's to replace.
+bool is_log(std::string name)
 {
-    for (const FileSpec& f : files)
-        if (f.name == name) return &f;
-    return nullptr;
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name == "TALVIKC.LOG";
+}
+
+// The files of the board's directory (not those below it) under their DOS
+// names, as laid out and as the runs left them; the log as the runs left it.
+Files board_files(const std::vector<FileSpec>& specs, const Outcome* o = nullptr)
+{
+    Files files;
+    for (const FileSpec& f : specs) {
+        if (f.name.find('/') != std::string::npos || is_log(f.name)) continue;
+        if (!o) files[f.name] = f.bytes;
+        else if (o->exists(f.name)) files[f.name] = o->file(f.name);
+    }
+    if (o && o->exists("TALVIKC.LOG")) files["TALVIKC.LOG"] = o->file("TALVIKC.LOG");
+    return files;
 }
 
 // `offset`: where the executable's hand-off record starts, a fixed value
 // per row rather than one worked out from the header here.
-void expect_nothing_lost(const std::vector<FileSpec>& before, const std::vector<Run>& runs, std::size_t offset,
-                         const Outcome& o)
+void expect_nothing_lost(const std::vector<FileSpec>& before, std::size_t offset, const Outcome& o)
 {
-    for (const char* name : {"USERS", "PCBOARD.SYS"})
-        if (const FileSpec* f = find_spec(before, name)) EXPECT_TRUE(o.file(name) == f->bytes) << name << " changed";
-
-    const FileSpec* exe = find_spec(before, "TALVIKC.EXE");
-    const FileSpec* lastcall = find_spec(before, "LASTCALL.FD");
-    Bytes exe_after = exe && o.exists("TALVIKC.EXE") ? o.file("TALVIKC.EXE") : Bytes{};
-    if (exe && !exe_after.empty()) {
-        const std::size_t image = std::min(offset - 1023, exe->bytes.size());
-        EXPECT_TRUE(exe_after.substr(0, image) == exe->bytes.substr(0, image)) << "the load image changed";
-    }
-    bool lastcall_written = false;
-    if (lastcall && o.exists("LASTCALL.FD")) {
-        const Bytes after = o.file("LASTCALL.FD");
-        lastcall_written = after != lastcall->bytes;
-        Bytes old = lastcall->bytes;
-        old.resize(std::max<std::size_t>(old.size(), 168), '\0');
-        EXPECT_TRUE(after.substr(0, std::min<std::size_t>(84, after.size())) ==
-                    old.substr(0, std::min<std::size_t>(84, after.size())))
-            << "the first record of LASTCALL.FD changed";
-        if (after.size() > 168) EXPECT_TRUE(after.substr(168) == old.substr(168)) << "bytes from 168 on changed";
-    }
-    bool logon = false;
-    for (const Run& run : runs) logon = logon || run.tail.find("/IN") != std::string::npos;
-    if (exe && lastcall && !logon && !lastcall_written) {
-        if (exe->bytes.size() >= offset + 2 && read_le16(exe->bytes, offset) > 0 &&
-            read_le16(exe->bytes, offset) < 0x8000) {
-            ASSERT_GE(exe_after.size(), offset + 4);
-            EXPECT_EQ(exe_after.substr(offset, 4), exe->bytes.substr(offset, 4))
-                << "the caller was dropped though LASTCALL.FD was not written";
-        }
-    }
-    if (o.exists("TALVIKC.LOG")) {
-        const Bytes log = o.file("TALVIKC.LOG");
-        if (!log.empty()) EXPECT_EQ(log.substr(log.size() - 2), "\r\n") << "the log ends inside a line";
-    }
+    EXPECT_EQ(what_was_lost({board_files(before), board_files(before, &o), std::nullopt, offset}), "");
 }
 
 Scenario fault(Scenario s, std::size_t record_offset = kStandardExeRecordOffset)
 {
     s.builds = Builds::NativeOnly;
-    s.check = [files = s.files, runs = s.runs, check = s.check, record_offset](const Outcome& o) {
-        expect_nothing_lost(files, runs, record_offset, o);
+    s.check = [files = s.files, check = s.check, record_offset](const Outcome& o) {
+        expect_nothing_lost(files, record_offset, o);
         if (check) check(o);
     };
     return s;

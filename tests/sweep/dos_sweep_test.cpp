@@ -29,6 +29,7 @@
 
 #include "dos/dos_layout.hpp"
 #include "support/fixtures.hpp"
+#include "support/nothing_lost.hpp"
 #include "support/native_process.hpp"
 
 namespace talvikc::e2e {
@@ -171,35 +172,20 @@ std::string check(const SweepScenario& s, const RunOutcome& clean, const Bytes& 
     if (std::string(fault.code) == "20" && (r.exit_code != 255 || text != "Permission denied"))
         return "a sharing violation reported as '" + text + "'";
 
-    for (const char* name : {"USERS", "PCBOARD.SYS"})
-        if (r.files.count(name) == 0 || r.files.at(name) != s.files.at(name)) return std::string(name) + " changed";
-    for (const auto& [name, bytes] : r.files)
-        if (name != "TALVIKC.LOG" && !s.files.count(name)) return name + " was made";
-    for (const auto& [name, bytes] : s.files)
-        if (name != "TALVIKC.LOG" && !r.files.count(name)) return name + " was removed";
-
-    const Bytes& old_lastcall = s.files.at("LASTCALL.FD");
+    // A run that failed stopped on the clean run's way; one that ended in
+    // order (a search that failed reads as a missing file) took another
+    // way, with its own messages.
+    const bool failed = r.exit_code == 255;
+    RunFiles files{s.files, r.files, clean.files};
+    files.same_transfer = [](const Bytes& a, const Bytes& b) { return without_clock(a) == without_clock(b); };
+    files.log_prefix = [failed](const Bytes& log, const Bytes& clean_log) {
+        const std::vector<std::string> got = messages(log), want = messages(clean_log);
+        return !failed || (got.size() <= want.size() && std::equal(got.begin(), got.end(), want.begin()));
+    };
+    if (const std::string lost = what_was_lost(files); !lost.empty()) return lost;
+    const bool holds_caller = e2e::holds_caller(files);
     const Bytes lastcall = r.files.at("LASTCALL.FD");
-    const bool holds_caller = lastcall != old_lastcall && without_clock(lastcall) == without_clock(transferred);
-    if (lastcall != old_lastcall && !holds_caller) return "LASTCALL.FD is neither as it was nor the whole new caller";
-    const Bytes& old_exe = s.files.at("TALVIKC.EXE");
     const Bytes exe = r.files.at("TALVIKC.EXE");
-    if (exe != old_exe && exe != clean.files.at("TALVIKC.EXE"))
-        return "TALVIKC.EXE is neither as it was nor as the clean run leaves it";
-    if (record_in(exe) == Bytes(4, '\0') && record_in(old_exe) != Bytes(4, '\0') && !holds_caller)
-        return "the record was cleared, but LASTCALL.FD does not hold the caller";
-
-    if (r.files.count("TALVIKC.LOG") && r.files.at("TALVIKC.LOG") != s.files.at("TALVIKC.LOG")) {
-        const Bytes& log = r.files.at("TALVIKC.LOG");
-        if (!log.empty() && (log.size() < 2 || log.compare(log.size() - 2, 2, "\r\n") != 0))
-            return "the log ends inside a line";
-        // A run that failed stopped on the clean run's way; one that ended
-        // in order (a search that failed reads as a missing file) took
-        // another way, with its own messages.
-        const std::vector<std::string> got = messages(log), want = messages(clean.files.at("TALVIKC.LOG"));
-        if (r.exit_code == 255 && (got.size() > want.size() || !std::equal(got.begin(), got.end(), want.begin())))
-            return "the log's messages are no prefix of the clean run's";
-    }
 
     if (r.after_exit_code != 0) return "the clean logoff run afterwards failed";
     if (record_in(r.after_files.at("TALVIKC.EXE")) != Bytes(4, '\0')) return "the clean logoff run left the record";

@@ -7,6 +7,7 @@
 
 #include "records/handoff_record.hpp"
 #include "runs/whole_run_table.hpp"
+#include "support/nothing_lost.hpp"
 
 namespace talvikc {
 namespace {
@@ -42,40 +43,22 @@ Bytes file_of(const std::vector<MemoryFile>& files, const std::string& name)
 
 // What a failure leaves must be what the run had before or what a clean run
 // leaves, and a clean logoff run afterwards must finish the transfer.
+e2e::Files files_of(const std::vector<MemoryFile>& files)
+{
+    e2e::Files out;
+    for (const MemoryFile& f : files) out[f.name] = f.bytes;
+    return out;
+}
+
 void expect_nothing_lost(const SweptRun& swept, const RunResult& clean, const RunResult& failed,
                          const Bytes& transferred_lastcall)
 {
-    for (const char* name : {"USERS", "PCBOARD.SYS"})
-        EXPECT_TRUE(file_of(failed, name) == file_of(swept.files, name)) << name << " changed";
-    // No file is made or removed but the log, which each /DEBUG run replaces.
-    const auto set_up = [&](const std::string& name) {
-        return std::any_of(swept.files.begin(), swept.files.end(), [&](const MemoryFile& f) { return f.name == name; });
-    };
-    for (const MemoryFile& f : failed.files) EXPECT_TRUE(f.name == "TALVIKC.LOG" || set_up(f.name)) << f.name << " was made";
-    for (const MemoryFile& f : swept.files)
-        EXPECT_TRUE(f.name == "TALVIKC.LOG" || failed.file(f.name)) << f.name << " was removed";
-
-    Bytes old_lastcall = file_of(swept.files, "LASTCALL.FD");
+    const e2e::RunFiles files{files_of(swept.files), files_of(failed.files), files_of(clean.files)};
+    const std::string lost = e2e::what_was_lost(files);
+    EXPECT_EQ(lost, "");
+    const bool holds_caller = e2e::holds_caller(files);
     const Bytes lastcall = file_of(failed, "LASTCALL.FD");
-    const Bytes new_lastcall = file_of(clean, "LASTCALL.FD");
-    const bool holds_caller = lastcall == new_lastcall && lastcall != old_lastcall;
-    EXPECT_TRUE(lastcall == old_lastcall || holds_caller) << "LASTCALL.FD is neither as it was nor the whole new caller";
-
-    const Bytes old_record = e2e::record_in(file_of(swept.files, "TALVIKC.EXE"));
     const Bytes record = e2e::record_in(file_of(failed, "TALVIKC.EXE"));
-    const Bytes new_record = e2e::record_in(file_of(clean, "TALVIKC.EXE"));
-    EXPECT_TRUE(record == old_record || record == new_record) << "the hand-off record is torn";
-    if (record == Bytes(4, '\0') && old_record != record)
-        EXPECT_TRUE(holds_caller) << "the record was cleared, but LASTCALL.FD does not hold the caller";
-
-    // The log: the old one left alone, or a prefix of the clean run's that
-    // ends with a whole line.
-    const Bytes log = file_of(failed, "TALVIKC.LOG");
-    const Bytes clean_log = file_of(clean, "TALVIKC.LOG");
-    if (!log.empty() && log != file_of(swept.files, "TALVIKC.LOG")) {
-        EXPECT_EQ(log.substr(log.size() - 2), "\r\n") << "the log ends inside a line";
-        EXPECT_EQ(clean_log.compare(0, log.size(), log), 0) << "the log is no prefix of the clean run's";
-    }
 
     // A clean logoff run in what the failure left finishes the transfer.
     const RunResult after = fake::run_in_memory({.tail = "USERS LASTCALL.FD", .files = failed.files});

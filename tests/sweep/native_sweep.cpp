@@ -39,6 +39,7 @@
 #include "driver/driver.hpp"
 #include "support/failure_report.hpp"
 #include "support/fixtures.hpp"
+#include "support/nothing_lost.hpp"
 #include "platform/posix/posix_start.hpp"
 #include "platform/posix/system_calls.hpp"
 
@@ -423,6 +424,18 @@ Bytes log_in(const Files& files)
 
 
 
+// The files under their DOS names, whatever their spelling on disk.
+talvikc::e2e::Files by_dos_name(const Files& files)
+{
+    talvikc::e2e::Files out;
+    for (const auto& [name, bytes] : files) {
+        std::string dos = name;
+        for (char& c : dos) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        out[dos] = bytes;
+    }
+    return out;
+}
+
 // What a scenario's clean runs leave.
 struct Reference {
     RunResult clean;          // the scenario's run
@@ -469,38 +482,18 @@ std::string check(const Scenario& s, const Reference& ref, const RunResult& r, F
         if (r.exit_code != 0) return "a fault to ride out ended the run";
         if (r.files != ref.clean.files || r.console != ref.clean.console) return "a fault to ride out changed the result";
     }
-    for (const char* name : {"USERS", "PCBOARD.SYS"})
-        if (file(r.files, name, lower) != file(s.files, name, lower)) return std::string(name) + " changed";
-    for (const auto& [name, bytes] : r.files)
-        if (!is_log(name) && !s.files.count(name)) return name + " was made";
-    for (const auto& [name, bytes] : s.files)
-        if (!is_log(name) && !r.files.count(name)) return name + " was removed";
-
-    const Bytes old_lastcall = file(s.files, "LASTCALL.FD", lower);
+    const talvikc::e2e::RunFiles files{by_dos_name(s.files), by_dos_name(r.files), by_dos_name(ref.clean.files)};
+    if (const std::string lost = talvikc::e2e::what_was_lost(files); !lost.empty()) return lost;
+    const bool holds_caller = talvikc::e2e::holds_caller(files);
     const Bytes lastcall = file(r.files, "LASTCALL.FD", lower);
-    const bool holds_caller = lastcall == ref.transferred_lastcall && lastcall != old_lastcall;
-    if (lastcall != old_lastcall && lastcall != file(ref.clean.files, "LASTCALL.FD", lower))
-        return "LASTCALL.FD is neither as it was nor as the clean run leaves it";
     const Bytes old_exe = file(s.files, "TALVIKC.EXE", lower);
     const Bytes exe = file(r.files, "TALVIKC.EXE", lower);
-    if (exe != old_exe && exe != file(ref.clean.files, "TALVIKC.EXE", lower))
-        return "TALVIKC.EXE is neither as it was nor as the clean run leaves it";
-    if (talvikc::e2e::record_in(exe) == Bytes(4, '\0') && talvikc::e2e::record_in(old_exe) != Bytes(4, '\0') && !holds_caller)
-        return "the record was cleared, but LASTCALL.FD does not hold the caller";
     // A close that could not write what the host held is a failed write:
     // a caller whose LASTCALL.FD record it was stays waiting.
     const bool was_waiting = talvikc::e2e::record_in(old_exe) != Bytes(4, '\0');
     if (r.failed_close_of_written && was_waiting && !holds_caller &&
         talvikc::e2e::record_in(exe) != talvikc::e2e::record_in(old_exe))
         return "the caller no longer waits after a failed close of a written file";
-
-    const Bytes old_log = log_in(s.files);
-    const Bytes clean_log = log_in(ref.clean.files);
-    const Bytes log = log_in(r.files);
-    if (!log.empty() && log != old_log) {
-        if (log.size() < 2 || log.compare(log.size() - 2, 2, "\r\n") != 0) return "the log ends inside a line";
-        if (clean_log.compare(0, log.size(), log) != 0) return "the log is no prefix of the clean run's";
-    }
 
     // A clean logoff run in what is left finishes the transfer.
     const bool waiting = talvikc::e2e::record_in(exe) != Bytes(4, '\0');

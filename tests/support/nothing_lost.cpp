@@ -1,0 +1,83 @@
+// The check that nothing was lost.
+#include "support/nothing_lost.hpp"
+
+#include <algorithm>
+
+namespace talvikc::e2e {
+namespace {
+
+Bytes file(const Files& files, const std::string& name)
+{
+    const auto found = files.find(name);
+    return found == files.end() ? Bytes{} : found->second;
+}
+
+bool same_transfer(const RunFiles& f, const Bytes& a, const Bytes& b)
+{
+    return f.same_transfer ? f.same_transfer(a, b) : a == b;
+}
+
+}  // namespace
+
+bool holds_caller(const RunFiles& f)
+{
+    const Bytes before = file(f.before, "LASTCALL.FD"), after = file(f.after, "LASTCALL.FD");
+    if (after == before) return false;
+    if (f.clean) return same_transfer(f, after, file(*f.clean, "LASTCALL.FD"));
+    return after.size() >= 168;
+}
+
+std::string what_was_lost(const RunFiles& f)
+{
+    for (const char* name : {"USERS", "PCBOARD.SYS"})
+        if (f.before.count(name) && file(f.after, name) != file(f.before, name)) return std::string(name) + " changed";
+    for (const auto& [name, bytes] : f.after)
+        if (name != "TALVIKC.LOG" && !f.before.count(name)) return name + " was made";
+    for (const auto& [name, bytes] : f.before)
+        if (name != "TALVIKC.LOG" && !f.after.count(name)) return name + " was removed";
+
+    const bool holds = holds_caller(f);
+    if (f.before.count("LASTCALL.FD")) {
+        const Bytes before = file(f.before, "LASTCALL.FD"), after = file(f.after, "LASTCALL.FD");
+        if (f.clean) {
+            if (after != before && !holds) return "LASTCALL.FD is neither as it was nor the whole new caller";
+        } else {
+            Bytes old = before;
+            old.resize(std::max<std::size_t>(old.size(), 168), '\0');
+            const std::size_t first = std::min<std::size_t>(84, after.size());
+            if (after.compare(0, first, old, 0, first) != 0) return "the first record of LASTCALL.FD changed";
+            if (after.size() > 168 && after.compare(168, Bytes::npos, old, 168, Bytes::npos) != 0)
+                return "the bytes of LASTCALL.FD from 168 on changed";
+        }
+    }
+
+    if (f.before.count("TALVIKC.EXE")) {
+        const Bytes before = file(f.before, "TALVIKC.EXE"), after = file(f.after, "TALVIKC.EXE");
+        if (f.clean) {
+            if (after != before && after != file(*f.clean, "TALVIKC.EXE"))
+                return "TALVIKC.EXE is neither as it was nor as the clean run leaves it";
+        } else {
+            const std::size_t image = std::min(f.record_offset - 1023, before.size());
+            if (after.compare(0, image, before, 0, image) != 0) return "the load image changed";
+        }
+        // Only where the run had a LASTCALL.FD to judge by (one below the
+        // board's directory is another test's business).
+        const Bytes cleared(4, '\0');
+        if (f.before.count("LASTCALL.FD") && record_in(after, f.record_offset) == cleared && record_in(before, f.record_offset) != cleared &&
+            read_le16(record_in(before, f.record_offset), 0) - 1u < 0x7FFFu && !holds)  // a caller waited
+            return "the record was cleared, but LASTCALL.FD does not hold the caller";
+    }
+
+    const Bytes log = file(f.after, "TALVIKC.LOG");
+    if (!log.empty() && log != file(f.before, "TALVIKC.LOG")) {
+        if (log.size() < 2 || log.compare(log.size() - 2, 2, "\r\n") != 0) return "the log ends inside a line";
+        if (f.clean) {
+            const Bytes clean_log = file(*f.clean, "TALVIKC.LOG");
+            const bool prefix = f.log_prefix ? f.log_prefix(log, clean_log) : clean_log.compare(0, log.size(), log) == 0;
+            if (!prefix) return "the log is no beginning of the clean run's";
+        }
+    }
+    return "";
+}
+
+}  // namespace talvikc::e2e

@@ -1,0 +1,51 @@
+// The one check that a run which failed, died or lost its power lost
+// nothing: what it left, against what it had and what the same run leaves
+// when nothing goes wrong. Every tier that makes runs fail (the memory
+// sweep, the native and the DOS sweeps, the native fault table) calls it,
+// with the files under their DOS names.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "support/fixtures.hpp"
+
+namespace talvikc::e2e {
+
+using Files = std::map<std::string, Bytes>;  // by DOS name: USERS, LASTCALL.FD, TALVIKC.EXE, ...
+
+struct RunFiles {
+    Files before;  // as laid out
+    Files after;   // as the run left them
+    // As the same run leaves them when nothing goes wrong; without it, the
+    // files the run may write are checked by their shape alone.
+    std::optional<Files> clean;
+    // Where TALVIKC.EXE's hand-off record lies.
+    std::size_t record_offset = kStandardExeRecordOffset;
+    // Whether two LASTCALL.FD are the same transfer (the DOS clock gives each
+    // run its own minutes and time); byte for byte unless given.
+    std::function<bool(const Bytes&, const Bytes&)> same_transfer;
+    // Whether a log is a beginning of the clean run's (the DOS clock gives
+    // each run its own stamps); byte for byte unless given.
+    std::function<bool(const Bytes& log, const Bytes& clean_log)> log_prefix;
+};
+
+// The first rule broken, or "" when nothing was lost:
+// - USERS and PCBOARD.SYS are unchanged;
+// - no file was made or removed but TALVIKC.LOG;
+// - LASTCALL.FD is as it was or holds the whole new caller (without a
+//   clean run: its first record and its bytes from 168 on are unchanged);
+// - TALVIKC.EXE is as it was or as the clean run leaves it (without one:
+//   its load image is unchanged);
+// - the hand-off record is cleared only where LASTCALL.FD holds the caller
+//   (where the files hold a LASTCALL.FD to judge by);
+// - a log that changed ends with a whole line and begins the clean run's.
+std::string what_was_lost(const RunFiles& files);
+
+// Whether LASTCALL.FD, as a run left it, holds the caller that the clean
+// run wrote into it.
+bool holds_caller(const RunFiles& files);
+
+}  // namespace talvikc::e2e
