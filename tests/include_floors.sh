@@ -12,9 +12,17 @@
 # see platform.hpp alone (and an entry point its OS layer's start-up);
 # shared/ sees no OS layer; an OS layer sees of
 # shared/ only host.hpp, the list it implements.
-#   include_floors.sh SRC_DIR
+#
+# With TESTS_DIR, the tests' floors too (an include of src/ is no floor of
+# the tests'):
+#   sweep/                                the fault sweeps
+#   runs/  native/  dos/  tools/  unit/  fuzz/   the tiers
+#   fake/  scenarios/                     the memory platform; the scenario table
+#   support/                              what several tiers share
+#   include_floors.sh SRC_DIR [TESTS_DIR]
 set -euo pipefail
-src=${1:?usage: include_floors.sh SRC_DIR}
+src=${1:?usage: include_floors.sh SRC_DIR [TESTS_DIR]}
+tests=${2:+$(cd "$2" && pwd)}
 cd "$src"
 
 floor_of() {
@@ -96,8 +104,47 @@ if ! tsort "$edges" >/dev/null 2>"$edges.err"; then
 fi
 rm -f "$edges.err"
 
+checked="$(wc -l <"$edges") includes in $(find . -name '*.?pp' | wc -l) files"
+
+if [ -n "$tests" ]; then
+  cd "$tests"
+  test_floor_of() {
+    case $1 in
+      sweep/*) echo 3 ;;
+      runs/* | native/* | dos/* | tools/* | unit/* | fuzz/*) echo 2 ;;
+      fake/* | scenarios/*) echo 1 ;;
+      support/*) echo 0 ;;
+      *) echo "unknown" ;;
+    esac
+  }
+  : >"$edges"
+  while IFS= read -r file; do
+    from_floor=$(test_floor_of "$file")
+    if [ "$from_floor" = unknown ]; then
+      echo "tests/$file: not in any tier's folder"
+      failures=$((failures + 1))
+      continue
+    fi
+    while IFS= read -r target; do
+      to_floor=$(test_floor_of "$target")
+      [ "$to_floor" = unknown ] && continue  # a header of src/
+      echo "$file $target" >>"$edges"
+      if [ "${target%%/*}" != "${file%%/*}" ] && [ "$to_floor" -ge "$from_floor" ]; then
+        echo "tests/$file (floor $from_floor) includes $target (floor $to_floor): the arrow does not point down"
+        failures=$((failures + 1))
+      fi
+    done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
+  done < <(find . -name '*.hpp' -o -name '*.cpp' | sed 's|^\./||' | sort)
+  if ! tsort "$edges" >/dev/null 2>"$edges.err"; then
+    cat "$edges.err"
+    failures=$((failures + 1))
+  fi
+  rm -f "$edges.err"
+  checked="$checked; $(wc -l <"$edges") includes in $(find . -name '*.?pp' | wc -l) test files"
+fi
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures include rule(s) broken"
   exit 1
 fi
-echo "includes point down only, no cycle: $(wc -l <"$edges") includes in $(find . -name '*.?pp' | wc -l) files"
+echo "includes point down only, no cycle: $checked"
