@@ -1,7 +1,7 @@
 // The fault sweep of the DOS program, in one DOSBox session. The test build
 // TALVIKCT.EXE fails its n-th file call with a chosen DOS error (access
-// denied, invalid handle, path not found, a sharing violation, or a full
-// disk that takes half of a write); a batch file runs every n up to a bound
+// denied, invalid handle, path not found, a sharing or a lock violation,
+// or a full disk that takes half of a write); a batch file runs every n up to a bound
 // for a logon and a logoff scenario, each run in a directory of its own and
 // followed there by a clean logoff run. The clean runs come first and tell
 // how many file calls there are: a point whose fault never fired (a call
@@ -9,7 +9,7 @@
 // point, but must still end as the clean run does.
 //
 // After every run: exit 0 or 255 with a well-formed failure report; a full
-// disk is "Disk full" and a sharing violation "Permission denied" at the
+// disk is "Disk full" and a sharing or lock violation "Permission denied" at the
 // call that met it, wherever that is; USERS and PCBOARD.SYS
 // unchanged; no file made or removed but the log; LASTCALL.FD unchanged
 // but for its second record, which is as it was or the whole new caller;
@@ -43,7 +43,7 @@ struct DosFault {
 };
 constexpr DosFault kFaults[] = {
     {"access denied", "05"}, {"invalid handle", "06"}, {"path not found", "03"},
-    {"sharing", "20"},       {"disk full", "FF"},
+    {"sharing", "20"},       {"lock", "21"},           {"disk full", "FF"},
 };
 
 struct SweepScenario {
@@ -169,8 +169,9 @@ std::string check(const SweepScenario& s, const RunOutcome& clean, const Bytes& 
         return "a full disk reported as '" + text + "'";
     // A sharing violation ends the run at the call that met it, the open
     // of a binary file included: no open with less access gets past it.
-    if (std::string(fault.code) == "20" && (r.exit_code != 255 || text != "Permission denied"))
-        return "a sharing violation reported as '" + text + "'";
+    if ((std::string(fault.code) == "20" || std::string(fault.code) == "21") &&
+        (r.exit_code != 255 || text != "Permission denied"))
+        return "a sharing or lock violation reported as '" + text + "'";
 
     // A run that failed stopped on the clean run's way; one that ended in
     // order (a search that failed reads as a missing file) took another

@@ -319,6 +319,21 @@ TEST(InspectOutput, AFailedWriteIsAFailure)
     EXPECT_NE(read_file(dir.path() / "errors.txt").find("standard output: No space left on device"), std::string::npos);
 }
 
+// A read that fails is no end of the file: the inspector says so and
+// exits 1, rather than showing the missing bytes as zeros.
+TEST(InspectText, AFailedReadIsNoEndOfFile)
+{
+    ScratchDirectory dir("inspect-read-error");
+    write_file(dir.path() / "LASTCALL.FD", lastcall_file());
+    const std::string command = "cd '" + dir.path().string() + "' && TALVIKC_FAIL_READ=1 ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD='" +
+                                TALVIKC_FAILING_READ "' " TALVIKC_INSPECT_PATH " LASTCALL.FD > OUT.TXT 2> ERR.TXT";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(read_file(dir.path() / "ERR.TXT").find("LASTCALL.FD: Input/output error"), std::string::npos)
+        << read_file(dir.path() / "ERR.TXT");
+}
+
 // Seconds since 1970 before 1970 count back from its midnight.
 TEST(InspectText, TimesBefore1970)
 {

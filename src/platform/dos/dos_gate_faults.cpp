@@ -3,8 +3,9 @@
 // The plan comes from the environment variable TALVIKC_FAULT:
 //   TALVIKC_FAULT=N,EE   call N (from 1) fails with DOS error EE (hex):
 //                        05 access denied, 06 invalid handle, 03 path not
-//                        found, 20 sharing violation; FF: a full disk, the
-//                        write (function 40h) takes half of its bytes
+//                        found, 20 sharing violation, 21 lock violation;
+//                        FF: a full disk, the write (function 40h) takes
+//                        half of its bytes
 //   TALVIKC_FAULT=0      no fault: the calls are only counted
 //   TALVIKC_MIDNIGHT=1   the clock reads 12-23-2026 at the first date call
 //                        and 12-24-2026 at every later one, and 00:00:01 at
