@@ -61,49 +61,72 @@ freestanding='^(algorithm|array|cstddef|cstdint|initializer_list|span|string_vie
 
 failures=0
 edges=$(mktemp)
-trap 'rm -f "$edges"' EXIT
-while IFS= read -r file; do
-  from_floor=$(floor_of "$file")
-  from_folder=$(folder_of "$file")
-  if [ "$from_floor" = unknown ]; then
-    echo "$file: not in any floor's folder"
+trap 'rm -f "$edges" "$edges.err"' EXIT
+
+# Every source below the current directory lies in a floor of FLOORS (a
+# function) and includes only its own folder (FOLDERS, a function) or a
+# lower floor. An include in no floor is an error where UNKNOWN is "fail",
+# another tree's header where it is "skip". Each file is handed to EXTRA
+# with its includes for the tree's own rules; the includes go to $edges.
+check_floors() {
+  local floors=$1 folders=$2 unknown=$3 extra=$4 prefix=$5
+  : >"$edges"
+  while IFS= read -r file; do
+    local from_floor from_folder
+    from_floor=$($floors "$file")
+    from_folder=$($folders "$file")
+    if [ "$from_floor" = unknown ]; then
+      echo "$prefix$file: not in any floor's folder"
+      failures=$((failures + 1))
+      continue
+    fi
+    while IFS= read -r target; do
+      local to_floor to_folder
+      to_floor=$($floors "$target")
+      to_folder=$($folders "$target")
+      if [ "$to_floor" = unknown ]; then
+        [ "$unknown" = skip ] && continue
+        echo "$prefix$file includes $target, which is in no floor"
+        failures=$((failures + 1))
+        continue
+      fi
+      echo "$file $target" >>"$edges"
+      if [ "$to_folder" != "$from_folder" ] && [ "$to_floor" -ge "$from_floor" ]; then
+        echo "$prefix$file (floor $from_floor) includes $target (floor $to_floor): the arrow does not point down"
+        failures=$((failures + 1))
+      fi
+      $extra "$file" "$target"
+    done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
+    $extra "$file"
+  done < <(find . -name '*.hpp' -o -name '*.cpp' | sed 's|^\./||' | sort)
+  if ! tsort "$edges" >/dev/null 2>"$edges.err"; then
+    cat "$edges.err"
     failures=$((failures + 1))
-    continue
   fi
-  while IFS= read -r target; do
-    echo "$file $target" >>"$edges"
-    to_floor=$(floor_of "$target")
-    to_folder=$(folder_of "$target")
-    if [ "$to_floor" = unknown ]; then
-      echo "$file includes $target, which is in no floor"
-      failures=$((failures + 1))
-    elif [ "$to_folder" != "$from_folder" ] && [ "$to_floor" -ge "$from_floor" ]; then
-      echo "$file (floor $from_floor) includes $target (floor $to_floor): the arrow does not point down"
-      failures=$((failures + 1))
-    elif ! platform_include_allowed "$file" "$target"; then
-      echo "$file includes $target, which is the platform's own business"
+}
+
+# src/'s own rules: the platform's headers, and a freestanding core.
+src_rules() {
+  local file=$1
+  if [ $# -eq 2 ]; then
+    if ! platform_include_allowed "$file" "$2"; then
+      echo "$file includes $2, which is the platform's own business"
       failures=$((failures + 1))
     fi
-  done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
+    return
+  fi
   case $file in
-    platform/posix/* | platform/dos/*) ;;
-    *)
-      while IFS= read -r header; do
-        if ! [[ $header =~ $freestanding ]]; then
-          echo "$file includes <$header>, which the freestanding core cannot carry"
-          failures=$((failures + 1))
-        fi
-      done < <(sed -n 's/^#include <\([^>]*\)>.*/\1/p' "$file")
-      ;;
+    platform/posix/* | platform/dos/*) return ;;
   esac
-done < <(find . -name '*.hpp' -o -name '*.cpp' | sed 's|^\./||' | sort)
+  while IFS= read -r header; do
+    if ! [[ $header =~ $freestanding ]]; then
+      echo "$file includes <$header>, which the freestanding core cannot carry"
+      failures=$((failures + 1))
+    fi
+  done < <(sed -n 's/^#include <\([^>]*\)>.*/\1/p' "$file")
+}
 
-if ! tsort "$edges" >/dev/null 2>"$edges.err"; then
-  cat "$edges.err"
-  failures=$((failures + 1))
-fi
-rm -f "$edges.err"
-
+check_floors floor_of folder_of fail src_rules ""
 checked="$(wc -l <"$edges") includes in $(find . -name '*.?pp' | wc -l) files"
 
 if [ -n "$tests" ]; then
@@ -117,29 +140,9 @@ if [ -n "$tests" ]; then
       *) echo "unknown" ;;
     esac
   }
-  : >"$edges"
-  while IFS= read -r file; do
-    from_floor=$(test_floor_of "$file")
-    if [ "$from_floor" = unknown ]; then
-      echo "tests/$file: not in any tier's folder"
-      failures=$((failures + 1))
-      continue
-    fi
-    while IFS= read -r target; do
-      to_floor=$(test_floor_of "$target")
-      [ "$to_floor" = unknown ] && continue  # a header of src/
-      echo "$file $target" >>"$edges"
-      if [ "${target%%/*}" != "${file%%/*}" ] && [ "$to_floor" -ge "$from_floor" ]; then
-        echo "tests/$file (floor $from_floor) includes $target (floor $to_floor): the arrow does not point down"
-        failures=$((failures + 1))
-      fi
-    done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
-  done < <(find . -name '*.hpp' -o -name '*.cpp' | sed 's|^\./||' | sort)
-  if ! tsort "$edges" >/dev/null 2>"$edges.err"; then
-    cat "$edges.err"
-    failures=$((failures + 1))
-  fi
-  rm -f "$edges.err"
+  test_folder_of() { echo "${1%%/*}"; }
+  no_rules() { :; }
+  check_floors test_floor_of test_folder_of skip no_rules "tests/"
   checked="$checked; $(wc -l <"$edges") includes in $(find . -name '*.?pp' | wc -l) test files"
 fi
 
