@@ -74,8 +74,8 @@ SwitchSearch switch_search();
 // The same bytes of the command line as the user typed them, before the
 // letters were upper-cased, for a note that names a path as it is spelled
 // on the disk: `part` is a piece of command_tail() (a path split off it);
-// anything else comes back as it is. Notes alone need it: where the host
-// takes none (see kTakesNotes) `part` comes back as it is.
+// anything else comes back as it is. Notes alone need it: as_typed, below,
+// asks for it only where the host takes notes.
 std::string_view typed_part(std::string_view part);
 
 // ---------------------------------------------------------------------------

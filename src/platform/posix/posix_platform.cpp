@@ -262,7 +262,6 @@ void exit_program(std::uint8_t code)
 
 // Notes go to standard error, after what the console holds, so that on a
 // terminal they stand below the text that they explain.
-
 void write_note(TextPieces text)
 {
     flush_console();

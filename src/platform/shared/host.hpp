@@ -154,8 +154,9 @@ ClockFields read_clock_fields();
 // kTakesNotes of platform.hpp: whether the host has a channel for notes
 // beside the console (standard error).
 
-// One note, where kTakesNotes: the program's name as the host's tools prefix it, the text and
-// a line end, on that channel, after what is held for the console.
+// One note, where kTakesNotes: the program's name as the host's tools
+// prefix it, the text and a line end, on that channel, after what is held
+// for the console.
 void write_note(TextPieces text);
 
 // Why find_host_files matched no file for `name`, in the host's words.
