@@ -187,10 +187,12 @@ std::vector<Row> rows()
 // Every file as it was, but what the row lets change.
 void expect_only_allowed_changes(const Outcome& outcome, const Row& row)
 {
+    // The file named in LASTCALL.FD's place: the second word of the tail.
+    const std::size_t second = row.tail.find(' ') + 1;
+    const std::string lastcall_name = row.tail.substr(second, row.tail.find(' ', second) - second);
     for (const FileSpec& before : row.files) {
         const Bytes after = outcome.file(before.name);
-        const bool is_lastcall = row.tail.substr(row.tail.find(' ') + 1, before.name.size()) == before.name &&
-                                 row.tail.find(' ') + 1 + before.name.size() == row.tail.size();
+        const bool is_lastcall = before.name == lastcall_name;
         if (before.name == "TALVIKC.EXE" && row.change != Change::Nothing) {
             EXPECT_TRUE(after == exe_holding(0, 0)) << "the record was not cleared";
         } else if (is_lastcall && row.change == Change::CallerTransferred) {
