@@ -36,10 +36,10 @@ bool is_log(std::string name)
 
 // The files of the board's directory (not those below it) under their DOS
 // names, as laid out and as the runs left them; the log as the runs left it.
-Files board_files(const std::vector<FileSpec>& specs, const Outcome* o = nullptr)
+Files board_files(const std::vector<FileSpec>& laid_out, const Outcome* o = nullptr)
 {
     Files files;
-    for (const FileSpec& f : specs) {
+    for (const FileSpec& f : laid_out) {
         if (f.name.find('/') != std::string::npos || is_log(f.name)) continue;
         if (!o) files[f.name] = f.bytes;
         else if (o->exists(f.name)) files[f.name] = o->file(f.name);

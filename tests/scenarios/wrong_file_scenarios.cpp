@@ -56,8 +56,7 @@ struct Row {
     int exit_code;
     std::string note;  // on a Unix host's standard error
     Change change;
-    bool native_only = false;   // a directory in a file's place
-    std::string directory;      // made by the native runner
+    std::string directory;  // a directory in a file's place, made by the native runner alone
 };
 
 std::vector<FileSpec> bbs(const Bytes& exe)
@@ -134,7 +133,7 @@ std::vector<Row> rows()
         {"users_cut_after_the_city", wrong_users, with("WRONG.DAT", kUsers.substr(0, 449)),
          kBanner + "John Smith               \nDallas, TX              \n 0 \n 0 \n", 0, "", Change::CallerTransferred},
         {"users_a_directory", "SUBDIR LASTCALL.FD", bbs(exe_holding(2, 600)), missing_file("Users file", "SUBDIR"), 0,
-         refused("SUBDIR", "Is a directory"), Change::Nothing, true, "SUBDIR"},
+         refused("SUBDIR", "Is a directory"), Change::Nothing, "SUBDIR"},
 
         // ... in the place of LASTCALL.FD ...
         {"users_named_twice", "USERS USERS", bbs(exe_holding(2, 600)), john_refused, 255,
@@ -153,7 +152,7 @@ std::vector<Row> rows()
         {"lastcall_cut_inside_the_first_record", wrong_lastcall, with("WRONG.DAT", lastcall_file(20)), kJohnShown, 0,
          "", Change::CallerTransferred},
         {"lastcall_a_directory", "USERS SUBDIR", bbs(exe_holding(2, 600)), missing_file("FrontDoor file", "SUBDIR"),
-         0, refused("SUBDIR", "Is a directory"), Change::Nothing, true, "SUBDIR"},
+         0, refused("SUBDIR", "Is a directory"), Change::Nothing, "SUBDIR"},
 
         // ... in the place of PCBOARD.SYS: nobody to save ...
         {"node_file_is_users", logon, with("PCBOARD.SYS", kUsers, fresh), kBanner, 0, "", Change::Nothing},
@@ -218,7 +217,7 @@ std::vector<Scenario> wrong_file_scenarios()
                           .files = row.files,
                           .runs = {{row.tail, row.console, row.exit_code, row.note}},
                           .check = [row](const Outcome& o) { expect_only_allowed_changes(o, row); },
-                          .builds = row.native_only ? Builds::NativeOnly : Builds::Both};
+                          .builds = row.directory.empty() ? Builds::Both : Builds::NativeOnly};
         if (!row.directory.empty())
             scenario.prepare = [dir = row.directory](const std::filesystem::path& root) {
                 std::filesystem::create_directory(root / dir);

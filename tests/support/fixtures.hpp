@@ -72,22 +72,23 @@ Bytes record_in(const Bytes& exe, std::size_t offset = kStandardExeRecordOffset)
 // The standard executable with a record written behind it.
 Bytes exe_holding(std::int16_t user_record_number, std::int16_t logon_minute);
 
-// The texts the program prints more than once.
-// the usage block, each line ended
+// The texts the program prints more than once, inline so that the
+// scenario tables' own texts, made from them, find them made: the usage
+// block, each line ended;
 inline const std::string kUsageBlock =
     "Command line parameters:\n"
     "\n"
     "TALVIKC <Path & name to your USERS file> <Path & name to LASTCALL.xx> {/IN}\n"
     "\n"
     "Where /IN is used in the $$LOGON.BAT file.\n";
-// the whole command-line error output
+// the whole command-line error output;
 inline const std::string kCommandLineError =
     "\aCommand line error!\n"
     "\n"
     "The correct number parameters are missing\n"
     "\n" +
     kUsageBlock + "\n";
-// the banner line, ended
+// the banner line, ended.
 inline const std::string kBanner = "Running TALVIK Console...   Version 1.3   6/5/93\n";
 std::string missing_file(const std::string& label, const std::string& path);
 
@@ -96,7 +97,7 @@ using Lines = std::vector<std::string>;
 Lines operator+(Lines a, const Lines& b);
 Lines log_to_banner(const std::string& tail, const std::string& users = "USERS",
                     const std::string& lastcall = "LASTCALL.FD");
-// locating and reading the hand-off record
+// Locating and reading the hand-off record:
 inline const Lines kLogHandoffRead = {
     " - Checking for TALVIKC.EXE",
     " - Getting TALVIKC.EXE header info",
@@ -105,7 +106,7 @@ inline const Lines kLogHandoffRead = {
     " - Getting last caller info from TALVIKC.EXE",
     " - TALVIKC.EXE closed",
 };
-// a logoff run's caller into LASTCALL.FD
+// a logoff run's caller into LASTCALL.FD:
 inline const Lines kLogTransfer = {
     " - Attempting to open USERSUSERS",
     " - Users file read and closed",
@@ -117,13 +118,13 @@ inline const Lines kLogTransfer = {
     " - Writing info to LASTCALL.FDLASTCALL.FD",
     " - LASTCALL.FDLASTCALL.FD closed",
 };
-// the record cleared, the run's end
+// the record cleared, the run's end:
 inline const Lines kLogFinish = {
     " - Opening & writing info to TALVIKC.EXE",
     " - TALVIKC.EXE closed",
     " - Closing log file and exiting",
 };
-// " - Execution ended"
+// the last line of every run but a logoff run:
 inline const std::string kLogEnded = " - Execution ended";
 
 }  // namespace talvikc::e2e

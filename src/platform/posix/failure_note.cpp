@@ -34,24 +34,22 @@ int slot_of(int descriptor)
     return -1;
 }
 
-}  // namespace
-
-void fail_on(std::string_view path, int error, Failure failure)
+[[noreturn]] void fail_noting(std::string_view path, int error, const char* reason, Failure failure)
 {
     noted_length = std::min(path.size(), sizeof noted_path);
     std::memcpy(noted_path, path.data(), noted_length);
     noted_error = error;
-    noted_reason = nullptr;
+    noted_reason = reason;
     fail(failure);
 }
 
+}  // namespace
+
+void fail_on(std::string_view path, int error, Failure failure) { fail_noting(path, error, nullptr, failure); }
+
 void fail_because(std::string_view path, const char* reason, Failure failure)
 {
-    noted_length = std::min(path.size(), sizeof noted_path);
-    std::memcpy(noted_path, path.data(), noted_length);
-    noted_error = 0;
-    noted_reason = reason;
-    fail(failure);
+    fail_noting(path, 0, reason, failure);
 }
 
 void fail_on(std::string_view path, int error) { fail_on(path, error, failure_from_errno(error)); }

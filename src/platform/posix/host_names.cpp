@@ -111,17 +111,19 @@ private:
 struct Lookup {
     bool refused = false;
     Failure failure{};
-    int error = 0;             // the errno value behind it, or 0
-    char path[PATH_MAX] = "";  // what the host refused to look at
+    int error = 0;                 // the errno value behind it, or 0
+    const char* reason = nullptr;  // in words, where no errno value stands behind it
+    char path[PATH_MAX] = "";      // what the host refused to look at
 
     // Notes the first refusal; false, for the caller to give back.
-    bool refuse(Failure why, const char* refused_path = "", int errno_value = 0)
+    bool refuse(Failure why, std::string_view refused_path = "", int errno_value = 0, const char* words = nullptr)
     {
         if (!refused) {
             failure = why;
             error = errno_value;
-            const std::size_t length = std::min(std::strlen(refused_path), sizeof path - 1);
-            std::memcpy(path, refused_path, length);
+            reason = words;
+            const std::size_t length = std::min(refused_path.size(), sizeof path - 1);
+            std::memcpy(path, refused_path.data(), length);
             path[length] = '\0';
         }
         refused = true;
@@ -292,7 +294,7 @@ const HostName& find_host_name(std::string_view name)
     slot.used = false;
     Lookup lookup;
     const std::string_view last = last_component(name);
-    if (has_drive_letter(name)) lookup.refuse(Failure::DeviceUnavailable);
+    if (has_drive_letter(name)) lookup.refuse(Failure::DeviceUnavailable, as_typed(name), 0, kNoDrives);
     else if (last.empty() || has_wildcard(last)) lookup.refuse(Failure::BadFileName);
     // A host path is never longer than the name and a leading '/'.
     else if (name.size() + 2 > PATH_MAX) lookup.refuse(Failure::BadFileName);
@@ -301,6 +303,7 @@ const HostName& find_host_name(std::string_view name)
         slot.host.state = HostName::State::Refused;
         slot.host.failure = lookup.failure;
         slot.host.error = lookup.error;
+        slot.host.reason = lookup.reason;
         std::strcpy(slot.host.path, lookup.path);
         return slot.host;  // not kept: a later try may be let through
     }
@@ -315,8 +318,8 @@ const HostName& find_host_name(std::string_view name)
 const HostName& find_host_name_or_fail(std::string_view name)
 {
     const HostName& host = find_host_name(name);
-    if (host.state == HostName::State::Refused && host.failure == Failure::DeviceUnavailable)
-        fail_because(as_typed(name), kNoDrives, Failure::DeviceUnavailable);
+    if (host.state == HostName::State::Refused && host.reason != nullptr)
+        fail_because(host.path, host.reason, host.failure);
     if (host.state == HostName::State::Refused) fail_on(host.path, host.error, host.failure);
     return host;
 }

@@ -38,6 +38,7 @@ struct HostName {
     State state;
     Failure failure;
     int error;  // Refused: the errno value behind failure, or 0 (path: what was refused)
+    const char* reason;  // Refused: the reason in words where no errno value stands behind it, or null
     char path[PATH_MAX];
     struct stat info;
 };
