@@ -17,6 +17,12 @@ std::string dos_directory_name(std::size_t index)
     return name;
 }
 
+const std::vector<Scenario>& dos_scenarios()
+{
+    static const std::vector<Scenario> scenarios = scenarios_except(Builds::NativeOnly);
+    return scenarios;
+}
+
 DosLayout lay_out_dos_scenarios(const std::filesystem::path& root, const std::vector<Scenario>& scenarios,
                                 const Bytes& program)
 {
@@ -35,7 +41,7 @@ DosLayout lay_out_dos_scenarios(const std::filesystem::path& root, const std::ve
         }
         const std::filesystem::path dir = root / dos_directory_name(i);
         std::filesystem::create_directories(dir);
-        for (const FileSpec& file : scenario.files) write_file(dir / file.name, file.bytes);
+        for (const BoardFile& file : scenario.files) write_file(dir / file.name, file.bytes);
         for (const Run& run : scenario.host_runs_before)
             layout.host_before[scenario.name].push_back(run_native(dir, split_tail(run.tail)));
         layout.laid_out[scenario.name] = regular_files_in(dir);

@@ -30,6 +30,10 @@ struct DosLayout {
     std::vector<DosCommand> commands;
 };
 
+// The scenarios a DOS build runs, built once: a session runs exactly the
+// scenarios that its tests then check (some take the clock when built).
+const std::vector<Scenario>& dos_scenarios();
+
 // The directory of scenario `index`: S001 for 0.
 std::string dos_directory_name(std::size_t index);
 

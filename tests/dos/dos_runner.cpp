@@ -19,19 +19,10 @@
 namespace talvikc::e2e {
 namespace {
 
-
 // Where a run's console text and exit code go, without the extension.
 std::string output_stem(std::size_t index, std::size_t run)
 {
     return dos_directory_name(index) + "_" + std::to_string(run + 1);
-}
-
-// The table, built once: the session runs exactly the scenarios that the
-// tests then check (some of them take the clock when they are built).
-const std::vector<Scenario>& dos_scenarios()
-{
-    static const std::vector<Scenario> scenarios = scenarios_except(Builds::NativeOnly);
-    return scenarios;
 }
 
 // The whole DOSBox session, run once on first use.

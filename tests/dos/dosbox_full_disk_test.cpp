@@ -14,7 +14,7 @@ namespace {
 struct FullHostDisk {
     const char* name;
     std::string tail;
-    std::vector<FileSpec> files;
+    std::vector<BoardFile> files;
     std::string console;  // the run's console, "\n" line ends
     int exit_code;
     std::vector<std::pair<std::string, Bytes>> after;  // exact
@@ -25,7 +25,7 @@ void PrintTo(const FullHostDisk& row, std::ostream* out) { *out << row.name; }
 std::vector<FullHostDisk> full_host_disks()
 {
     const std::string shown = kBanner + "John Smith               \nDallas, TX              \n 7 \n 12 \n";
-    const std::vector<FileSpec> waiting = {{"USERS", user_record({"JOHN SMITH", "DALLAS, TX", 7, 12})},
+    const std::vector<BoardFile> waiting = {{"USERS", user_record({"JOHN SMITH", "DALLAS, TX", 7, 12})},
                                            {"LASTCALL.FD", ""},
                                            {"TALVIKC.EXE", exe_holding(1, 600)}};
     return {
@@ -59,7 +59,7 @@ TEST_P(FullHostDiskInDosbox, NeverLosesTheCaller)
     SmallFileSystem small(bbs);
     if (!small.reason().empty()) GTEST_SKIP() << small.reason();
     write_file(dir.path() / "BIN" / "TALVIKC.EXE", program);
-    for (const FileSpec& file : row.files) write_file(bbs / file.name, file.bytes);
+    for (const BoardFile& file : row.files) write_file(bbs / file.name, file.bytes);
     small.fill();
     write_file(dir.path() / "RUN.BAT", "@ECHO OFF\r\nCD \\BBS\r\n" +
                                            dosbox_run_lines("C:\\BIN\\TALVIKC.EXE " + row.tail, "C:\\OUT\\RUN") +

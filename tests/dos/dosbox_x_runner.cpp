@@ -19,12 +19,6 @@
 namespace talvikc::e2e {
 namespace {
 
-const std::vector<Scenario>& dos_x_scenarios()
-{
-    static const std::vector<Scenario> scenarios = scenarios_except(Builds::NativeOnly);
-    return scenarios;
-}
-
 class DosXSession : public DosSessionState {
 public:
     static DosXSession& get()
@@ -43,7 +37,7 @@ private:
 
 void DosXSession::run()
 {
-    const std::vector<Scenario>& scenarios = dos_x_scenarios();
+    const std::vector<Scenario>& scenarios = dos_scenarios();
     if (!lay_out(scenarios, real_dos_executable())) return;
     DosXPlan plan;
     plan.root = root;
@@ -96,7 +90,7 @@ TEST_P(DosX, Scenario)
     expect_outcome(scenario, session.outcome(scenario));
 }
 
-INSTANTIATE_TEST_SUITE_P(E2e, DosX, testing::ValuesIn(dos_x_scenarios()),
+INSTANTIATE_TEST_SUITE_P(E2e, DosX, testing::ValuesIn(dos_scenarios()),
                          [](const testing::TestParamInfo<Scenario>& info) { return info.param.name; });
 
 }  // namespace

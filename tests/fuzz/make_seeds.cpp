@@ -53,12 +53,12 @@ int main(int argc, char** argv)
                  {node_file(1, 600), node_file(32767, -1), node_file(0, 600), node_file(-1, 600),
                   node_file(-32768, 600), Bytes{}, node_file(0x4107, 600, 24), node_file(3, 0x1234, 53)});
 
-    const std::vector<UserSpec> users = {
+    const std::vector<UserFields> users = {
         {"JOHN  Q. PUBLIC", "DALLAS, TX", 0, -32768}, {"  mary ann", "NEW YORK NY", 255, 32767},
         {"McDONALD", "DALLAS,TX", 7, 12},             {"O'BRIEN-SMITH", "ST. LOUIS", 1, -1},
         {"JOHN SMITH JR.", "TORONTO ON CANADA", 99, 1000}, {"", "LA"}, {"X", "A"}, {"\xC4RGER \xE4", "MALM\xD6"}};
     std::vector<Bytes> records, fills;
-    for (const UserSpec& user : users) records.push_back(user_record(user).substr(0, 399));
+    for (const UserFields& user : users) records.push_back(user_record(user).substr(0, 399));
     records.push_back(Bytes(399, '\0'));  // a record past the end of USERS
     for (std::size_t i = 0; i < records.size(); ++i)
         fills.push_back(lastcall_file(84) + records[i] + le16(static_cast<std::uint16_t>(i * 191 % 1440)) +

@@ -32,7 +32,7 @@ TEST_P(Native, Scenario)
         small.emplace(dir.path());
         if (!small->reason().empty()) GTEST_SKIP() << small->reason();
     }
-    for (const FileSpec& file : scenario.files) {
+    for (const BoardFile& file : scenario.files) {
         if (file.name == "TALVIKC.EXE" && file.bytes.empty()) GTEST_SKIP() << "no DOS build to copy";
         write_file(dir.path() / file.name, file.bytes, file.read_only);
     }

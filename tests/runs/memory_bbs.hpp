@@ -20,7 +20,7 @@ inline const std::string kStamp = "12-23-2026 20:30:15";
 constexpr std::int32_t kSecondsAtClock = 1798057815;  // that moment as seconds since 1970
 constexpr std::int16_t kLogonMinute = 1215;           // 20:15, 15 minutes before the clock
 
-inline const e2e::UserSpec kJohn = {"JOHN SMITH", "DALLAS, TX", 7, 12};
+inline const e2e::UserFields kJohn = {"JOHN SMITH", "DALLAS, TX", 7, 12};
 
 inline std::string without_beeps(std::string text)
 {

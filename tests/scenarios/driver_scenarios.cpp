@@ -15,7 +15,7 @@ const std::string kVersionText = "Program  - TALVIKC.EXE\nVersion  - 1.3\nCompil
 std::string missing_note(const std::string& typed) { return "talvikc: " + typed + ": No such file or directory\n"; }
 
 // USERS and LASTCALL.FD present, and an executable to find.
-std::vector<FileSpec> bbs_files()
+std::vector<BoardFile> bbs_files()
 {
     return {{"USERS", user_record({"JOHN SMITH", "DALLAS, TX", 7, 12})},
             {"LASTCALL.FD", lastcall_file()},
@@ -143,7 +143,7 @@ std::vector<Scenario> driver_scenarios()
 
     // A switch glued to other text: found by the plain search of DOS, where
     // paths hold no '/'; not a switch on a host, where every path has one.
-    const std::vector<FileSpec> with_node = bbs_files() + std::vector<FileSpec>{{"PCBOARD.SYS", node_file(3, 100)}};
+    const std::vector<BoardFile> with_node = bbs_files() + std::vector<BoardFile>{{"PCBOARD.SYS", node_file(3, 100)}};
     s.push_back({.name = "glued_switch_counts_on_dos",
                  .files = with_node,
                  .runs = {{"USERS LASTCALL.FD X/IN", kBanner}},

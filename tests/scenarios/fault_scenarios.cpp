@@ -24,7 +24,7 @@ namespace {
 
 const std::string kLogoff = "USERS LASTCALL.FD";
 const std::string kLogon = "USERS LASTCALL.FD /IN";
-const UserSpec kJohn = {"JOHN SMITH", "DALLAS, TX", 7, 12};
+const UserFields kJohn = {"JOHN SMITH", "DALLAS, TX", 7, 12};
 const std::string kJohnShown = kBanner + "John Smith               \nDallas, TX              \n 7 \n 12 \n";
 
 // An old log, in any spelling: the run's to replace.
@@ -36,10 +36,10 @@ bool is_log(std::string name)
 
 // The files of the board's directory (not those below it) under their DOS
 // names, as laid out and as the runs left them; the log as the runs left it.
-Files board_files(const std::vector<FileSpec>& laid_out, const Outcome* o = nullptr)
+Files board_files(const std::vector<BoardFile>& laid_out, const Outcome* o = nullptr)
 {
     Files files;
-    for (const FileSpec& f : laid_out) {
+    for (const BoardFile& f : laid_out) {
         if (f.name.find('/') != std::string::npos || is_log(f.name)) continue;
         if (!o) files[f.name] = f.bytes;
         else if (o->exists(f.name)) files[f.name] = o->file(f.name);
@@ -50,7 +50,7 @@ Files board_files(const std::vector<FileSpec>& laid_out, const Outcome* o = null
 
 // `offset`: where the executable's hand-off record starts, a fixed value
 // per row rather than one worked out from the header here.
-void expect_nothing_lost(const std::vector<FileSpec>& before, std::size_t offset, const Outcome& o)
+void expect_nothing_lost(const std::vector<BoardFile>& before, std::size_t offset, const Outcome& o)
 {
     EXPECT_EQ(what_was_lost({board_files(before), board_files(before, &o), std::nullopt, offset}), "");
 }
@@ -65,7 +65,7 @@ Scenario fault(Scenario s, std::size_t record_offset = kStandardExeRecordOffset)
     return s;
 }
 
-std::vector<FileSpec> caller_files(const Bytes& lastcall = lastcall_file(), bool lastcall_read_only = false)
+std::vector<BoardFile> caller_files(const Bytes& lastcall = lastcall_file(), bool lastcall_read_only = false)
 {
     return {{"USERS", user_record(kJohn)},
             {"LASTCALL.FD", lastcall, lastcall_read_only},
@@ -200,7 +200,7 @@ std::vector<Scenario> fault_scenarios()
           Missing{"directory_for_a_file", "SUBDIR LASTCALL.FD", "SUBDIR", "Is a directory"},
           Missing{"hidden_file", ".USERS LASTCALL.FD", ".USERS", "a hidden file (its name begins with a dot)"}}) {
         s.push_back(fault({.name = m.name,
-                           .files = caller_files() + std::vector<FileSpec>{{".users", user_record(kJohn)}},
+                           .files = caller_files() + std::vector<BoardFile>{{".users", user_record(kJohn)}},
                            .runs = {{m.tail, missing_file("Users file", m.shown), 0,
                                      "talvikc: " + std::string(m.shown) + ": " + m.why + "\n"}},
                            .prepare = [](const std::filesystem::path& dir) {
@@ -217,7 +217,7 @@ std::vector<Scenario> fault_scenarios()
     for (const Variants& v : {Variants{"case_variants_as_given_wins", {"users", "Users", "USERS"}, 2},
                               Variants{"case_variants_lower_case_wins", {"uSERS", "Users", "users"}, 2},
                               Variants{"case_variants_first_in_byte_order_wins", {"uSERS", "Users", "UsErS"}, 2}}) {
-        std::vector<FileSpec> files = {{"LASTCALL.FD", lastcall_file()}, {"TALVIKC.EXE", exe_holding(1, 600)}};
+        std::vector<BoardFile> files = {{"LASTCALL.FD", lastcall_file()}, {"TALVIKC.EXE", exe_holding(1, 600)}};
         for (std::size_t i = 0; i < v.on_disk.size(); ++i)
             files.push_back({v.on_disk[i], user_record({"CALLER " + std::to_string(i), "DALLAS, TX", 7, 12})});
         const std::string shown = kBanner + padded("Caller " + std::to_string(v.winner), 25) +
@@ -278,7 +278,7 @@ std::vector<Scenario> fault_scenarios()
                        .runs = {{"USERS\tX LASTCALL.FD", missing_file("Users file", "USERS\tX"), 0,
                                  "talvikc: USERS\tX: No such file or directory\n"}}}));
     s.push_back(fault({.name = "carriage_return_ends_the_tail",
-                       .files = caller_files() + std::vector<FileSpec>{{"PCBOARD.SYS", node_file(3, 100)}},
+                       .files = caller_files() + std::vector<BoardFile>{{"PCBOARD.SYS", node_file(3, 100)}},
                        .runs = {{"USERS LASTCALL.FD\r/IN", kJohnShown}},  // a logoff run
                        .expect_files = {{"TALVIKC.EXE", exe_holding(0, 0)}}}));
 
@@ -373,8 +373,8 @@ std::vector<Scenario> fault_scenarios()
     // Old logs under any letter case are one name on DOS: all are replaced,
     // and the new log is TALVIKC.LOG, not the spelling an old one had.
     for (const auto& [name, old_logs] :
-         {std::pair{"old_logs_in_two_letter_cases", std::vector<FileSpec>{{"TALVIKC.LOG", "old\r\n"}, {"talvikc.log", "older\r\n"}}},
-          std::pair{"old_log_in_lower_case", std::vector<FileSpec>{{"talvikc.log", "older\r\n"}}}})
+         {std::pair{"old_logs_in_two_letter_cases", std::vector<BoardFile>{{"TALVIKC.LOG", "old\r\n"}, {"talvikc.log", "older\r\n"}}},
+          std::pair{"old_log_in_lower_case", std::vector<BoardFile>{{"talvikc.log", "older\r\n"}}}})
         s.push_back(fault({.name = name,
                            .files = old_logs,
                            .runs = {{"/DEBUG", kCommandLineError}},

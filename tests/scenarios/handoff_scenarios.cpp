@@ -14,7 +14,7 @@ const std::string kLogonDebug = "USERS LASTCALL.FD /IN /DEBUG";
 const Lines kLogNodeRead = {" - Checking for PCBOARD.SYS", " - Getting PCBOARD.SYS info",
                             " - Info retrieved from PCBOARD.SYS"};
 
-std::vector<FileSpec> logon_files(Bytes exe, Bytes node)
+std::vector<BoardFile> logon_files(Bytes exe, Bytes node)
 {
     return {{"USERS", user_record({"JOHN SMITH", "DALLAS, TX"})},
             {"LASTCALL.FD", lastcall_file()},

@@ -75,7 +75,7 @@ void expect_lastcall(const Outcome& outcome, const Bytes& before, const StoredCa
         << "minutes online " << minutes << " for logon minute " << caller.logon_minute;
 }
 
-Scenario transfer(std::string name, const UserSpec& user, const StoredCaller& stored, Bytes lastcall = lastcall_file())
+Scenario transfer(std::string name, const UserFields& user, const StoredCaller& stored, Bytes lastcall = lastcall_file())
 {
     const Bytes name25 = padded(stored.name, 25), city24 = padded(stored.city, 24);
     return {.name = std::move(name),
@@ -97,7 +97,7 @@ std::vector<Scenario> logoff_scenarios()
     // Names, cities and the two numbers, as shown and as stored.
     struct Row {
         const char* name;
-        UserSpec user;
+        UserFields user;
         const char* name_text;
         const char* city_text;
     };
@@ -283,7 +283,7 @@ std::vector<Scenario> logoff_scenarios()
         const Bytes users = user_record({"FIRST", "ONE"}) + user_record({"JOHN SMITH", "DALLAS, TX", 7, 12});
         const StoredCaller john{"John Smith", "Dallas, TX", 7, 12};
         const Bytes cleared = with_record(program, handoff_bytes(0, 0));
-        const std::vector<FileSpec> files = {{"USERS", users},
+        const std::vector<BoardFile> files = {{"USERS", users},
                                              {"LASTCALL.FD", lastcall_file()},
                                              {"TALVIKC.EXE", program},
                                              {"PCBOARD.SYS", node_file(2, john.logon_minute)}};

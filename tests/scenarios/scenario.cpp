@@ -174,7 +174,7 @@ void expect_outcome(const Scenario& scenario, const Outcome& outcome)
     if (scenario.check) scenario.check(outcome);
 }
 
-std::vector<FileSpec> operator+(std::vector<FileSpec> a, const std::vector<FileSpec>& b)
+std::vector<BoardFile> operator+(std::vector<BoardFile> a, const std::vector<BoardFile>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;

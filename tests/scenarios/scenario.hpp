@@ -78,7 +78,7 @@ inline ExpectedLog log_lines(std::vector<std::string> messages)
 
 struct Scenario {
     std::string name;  // letters, digits and '_' (a test name)
-    std::vector<FileSpec> files;
+    std::vector<BoardFile> files;
     std::vector<Run> runs;
     ExpectedLog log;                                       // after the last run
     std::vector<std::pair<std::string, Bytes>> expect_files;  // exact, after the last run
@@ -131,7 +131,7 @@ void expect_log(const Outcome& outcome, const ExpectedLog& log);
 void expect_outcome(const Scenario& scenario, const Outcome& outcome);
 
 // The files of two lists, one after the other.
-std::vector<FileSpec> operator+(std::vector<FileSpec> a, const std::vector<FileSpec>& b);
+std::vector<BoardFile> operator+(std::vector<BoardFile> a, const std::vector<BoardFile>& b);
 
 // The real DOS build, when it was built; empty otherwise.
 Bytes real_dos_executable();

@@ -51,7 +51,7 @@ enum class Change {
 struct Row {
     std::string name;
     std::string tail;
-    std::vector<FileSpec> files;
+    std::vector<BoardFile> files;
     std::string console;
     int exit_code;
     std::string note;  // on a Unix host's standard error
@@ -59,17 +59,17 @@ struct Row {
     std::string directory;  // a directory in a file's place, made by the native runner alone
 };
 
-std::vector<FileSpec> bbs(const Bytes& exe)
+std::vector<BoardFile> bbs(const Bytes& exe)
 {
     return {{"USERS", kUsers}, {"LASTCALL.FD", kFrontDoor}, {"PCBOARD.SYS", kNode}, {"TALVIKC.EXE", exe}};
 }
 
 // The BBS with `name` holding `bytes` in place of its own file, or beside
 // the others when it is none of them.
-std::vector<FileSpec> with(const std::string& name, const Bytes& bytes, const Bytes& exe = exe_holding(2, 600))
+std::vector<BoardFile> with(const std::string& name, const Bytes& bytes, const Bytes& exe = exe_holding(2, 600))
 {
-    std::vector<FileSpec> files = bbs(exe);
-    for (FileSpec& f : files)
+    std::vector<BoardFile> files = bbs(exe);
+    for (BoardFile& f : files)
         if (f.name == name) {
             f.bytes = bytes;
             return files;
@@ -189,7 +189,7 @@ void expect_only_allowed_changes(const Outcome& outcome, const Row& row)
     // The file named in LASTCALL.FD's place: the second word of the tail.
     const std::size_t second = row.tail.find(' ') + 1;
     const std::string lastcall_name = row.tail.substr(second, row.tail.find(' ', second) - second);
-    for (const FileSpec& before : row.files) {
+    for (const BoardFile& before : row.files) {
         const Bytes after = outcome.file(before.name);
         const bool is_lastcall = before.name == lastcall_name;
         if (before.name == "TALVIKC.EXE" && row.change != Change::Nothing) {

@@ -68,7 +68,7 @@ Bytes node_file(std::int16_t user_record_number, std::int16_t logon_minute, std:
     return out;
 }
 
-Bytes user_record(const UserSpec& user)
+Bytes user_record(const UserFields& user)
 {
     Bytes out = pattern(400, 29);
     out.replace(0, 25, padded(user.name, 25));

@@ -11,7 +11,7 @@ namespace talvikc::e2e {
 using Bytes = std::string;  // file contents, any byte values
 
 // One file of a BBS directory for a test to lay out.
-struct FileSpec {
+struct BoardFile {
     std::string name;
     Bytes bytes;
     bool read_only = false;  // no write permission bits (host runner only)
@@ -50,13 +50,13 @@ Bytes node_file(std::int16_t user_record_number, std::int16_t logon_minute, std:
 // One 400-byte USERS record: name and city blank-padded (or exactly the
 // bytes given when they are 25 and 24 long), the byte at 107, the word at
 // 108, and a pattern everywhere else.
-struct UserSpec {
+struct UserFields {
     std::string name;
     std::string city;
     std::uint8_t security_level = 0;
     std::int16_t times_on = 0;
 };
-Bytes user_record(const UserSpec& user);
+Bytes user_record(const UserFields& user);
 
 // A LASTCALL.FD of `size` bytes of pattern, but for the length bytes of the
 // first record's two texts (at 0 and 31), which fit their fields.

@@ -16,7 +16,7 @@ namespace {
 
 struct InspectCase {
     const char* name;
-    std::vector<FileSpec> files;
+    std::vector<BoardFile> files;
     std::vector<std::string> arguments;
     int exit_code;
     std::string output;  // exact standard output, or empty for "not checked"
@@ -296,13 +296,13 @@ TEST_P(Inspect, Shows)
 {
     const InspectCase& c = GetParam();
     ScratchDirectory dir(std::string("inspect-") + c.name);
-    for (const FileSpec& f : c.files) write_file(dir.path() / f.name, f.bytes);
+    for (const BoardFile& f : c.files) write_file(dir.path() / f.name, f.bytes);
     const ProcessResult result = run_native(dir.path(), c.arguments, TALVIKC_INSPECT_PATH);
     EXPECT_EQ(result.exit_code, c.exit_code) << result.errors;
     if (!c.output.empty()) EXPECT_EQ(result.output, c.output);
     if (c.error.empty()) EXPECT_EQ(result.errors, "");
     else EXPECT_NE(result.errors.find(c.error), std::string::npos) << result.errors;
-    for (const FileSpec& f : c.files) EXPECT_TRUE(read_file(dir.path() / f.name) == f.bytes) << f.name << " changed";
+    for (const BoardFile& f : c.files) EXPECT_TRUE(read_file(dir.path() / f.name) == f.bytes) << f.name << " changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Inspect, testing::ValuesIn(kCases),
