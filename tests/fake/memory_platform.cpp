@@ -116,7 +116,7 @@ bool fails_now() { return world->fail_at != 0 && world->operation_count == world
 
 SharedHandle& handle_of(platform::host::Handle handle, const char* call)
 {
-    if (handle < 0 || handle >= kMaxHandles || !world->handles[handle].open)
+    if (handle >= kMaxHandles || !world->handles[handle].open)
         violation("%s: handle %s is not open", call, std::to_string(handle).c_str());
     return world->handles[handle];
 }

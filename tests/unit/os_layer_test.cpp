@@ -9,7 +9,7 @@
 #include <vector>
 #include <ctime>
 
-#include "platform/dos/dos_errors.hpp"
+#include "platform/shared/dos_errors.hpp"
 #include "platform/posix/host_names.hpp"
 #include "platform/posix/system_calls.hpp"
 
@@ -63,7 +63,7 @@ TEST(DosErrors, EachCodeHasItsText)
         {0x21, Failure::PermissionDenied},
     };
     for (const auto& [error, failure] : cases)
-        EXPECT_EQ(failure_text(dos::failure_from_dos(error)), failure_text(failure)) << error;
+        EXPECT_EQ(failure_text(failure_from_dos(error)), failure_text(failure)) << error;
 }
 
 // The host clock pinned through the table at the seconds and nanoseconds

@@ -5,9 +5,9 @@
 #include <cstddef>
 
 #include "platform/dos/dos_calls.hpp"
-#include "platform/dos/dos_errors.hpp"
 #include "platform/dos/dos_start.hpp"
 #include "platform/platform.hpp"
+#include "platform/shared/dos_errors.hpp"
 #include "platform/shared/host.hpp"
 
 // Filled by the start-up code.
@@ -19,7 +19,6 @@ void dos_critical_error_handler();
 namespace talvikc::platform {
 namespace {
 
-using dos::failure_from_dos;
 using dos::int21;
 using dos::offset_of;
 using dos::regs;

@@ -52,6 +52,9 @@ void flush_console()
 // ---------------------------------------------------------------------------
 // Files
 
+// The descriptor that open_host_file gave as the handle.
+int descriptor_of(host::Handle handle) { return static_cast<int>(handle); }
+
 bool is_read_only(const struct stat& info) { return (info.st_mode & 0222) == 0; }
 
 struct OpenMode {
@@ -167,17 +170,18 @@ Handle open_host_file(std::string_view name, FileKind kind, Access& granted)
     posix::remember_handle_path(descriptor, host.path, refused_access);
     if (!exists || kind == FileKind::TextOutput) posix::forget_host_names();  // a file was made
     granted = chosen->granted;
-    return descriptor;
+    return static_cast<Handle>(descriptor);
 }
 
-void fail_without_access(Handle handle) { posix::fail_without_access_on(handle); }
+void fail_without_access(Handle handle) { posix::fail_without_access_on(descriptor_of(handle)); }
 
 std::uint32_t read_host_file(Handle handle, std::uint32_t offset, std::span<std::uint8_t> bytes)
 {
+    const int descriptor = descriptor_of(handle);
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = sys_pread(handle, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset) + done);
-        if (n < 0) posix::fail_on_handle(handle, errno);
+        const ssize_t n = sys_pread(descriptor, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset) + done);
+        if (n < 0) posix::fail_on_handle(descriptor, errno);
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }
@@ -186,44 +190,49 @@ std::uint32_t read_host_file(Handle handle, std::uint32_t offset, std::span<std:
 
 void write_host_file(Handle handle, std::uint32_t offset, std::span<const std::uint8_t> bytes)
 {
+    const int descriptor = descriptor_of(handle);
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = sys_pwrite(handle, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset) + done);
-        if (n < 0) posix::fail_on_handle(handle, errno);
-        if (n == 0) posix::fail_on_handle(handle, ENOSPC, Failure::DiskFull);
+        const ssize_t n = sys_pwrite(descriptor, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset) + done);
+        if (n < 0) posix::fail_on_handle(descriptor, errno);
+        if (n == 0) posix::fail_on_handle(descriptor, ENOSPC, Failure::DiskFull);
         done += static_cast<std::size_t>(n);
     }
 }
 
 std::uint32_t host_file_length(Handle handle)
 {
+    const int descriptor = descriptor_of(handle);
     struct stat info;
-    if (sys_fstat(handle, &info) != 0) posix::fail_on_handle(handle, errno);
+    if (sys_fstat(descriptor, &info) != 0) posix::fail_on_handle(descriptor, errno);
     return info.st_size > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<std::uint32_t>(info.st_size);
 }
 
 void sync_host_file(Handle handle)
 {
-    if (sys_fdatasync(handle) != 0) posix::fail_on_handle(handle, errno);
+    const int descriptor = descriptor_of(handle);
+    if (sys_fdatasync(descriptor) != 0) posix::fail_on_handle(descriptor, errno);
 }
 
 void close_host_file(Handle handle)
 {
+    const int descriptor = descriptor_of(handle);
     // The descriptor is released whatever close says.
-    const int result = sys_close(handle);
+    const int result = sys_close(descriptor);
     const int error = errno;
-    if (result != 0) posix::fail_on_handle(handle, error);  // before the path is forgotten
-    posix::forget_handle_path(handle);
+    if (result != 0) posix::fail_on_handle(descriptor, error);  // before the path is forgotten
+    posix::forget_handle_path(descriptor);
 }
 
 void abandon_host_file(Handle handle, std::uint32_t keep, std::uint32_t offset, std::span<const std::uint8_t> put_back)
 {
-    if (!put_back.empty()) (void)!sys_pwrite(handle, put_back.data(), put_back.size(), static_cast<off_t>(offset));
+    const int descriptor = descriptor_of(handle);
+    if (!put_back.empty()) (void)!sys_pwrite(descriptor, put_back.data(), put_back.size(), static_cast<off_t>(offset));
     struct stat info;
-    if (keep != kKeepWhole && sys_fstat(handle, &info) == 0 && info.st_size > static_cast<off_t>(keep))
-        (void)!sys_ftruncate(handle, static_cast<off_t>(keep));
-    sys_close(handle);
-    posix::forget_handle_path(handle);
+    if (keep != kKeepWhole && sys_fstat(descriptor, &info) == 0 && info.st_size > static_cast<off_t>(keep))
+        (void)!sys_ftruncate(descriptor, static_cast<off_t>(keep));
+    sys_close(descriptor);
+    posix::forget_handle_path(descriptor);
 }
 
 std::uint32_t report_location(std::uintptr_t caller)

@@ -32,7 +32,10 @@ namespace host {
 // ---------------------------------------------------------------------------
 // Files
 
-using Handle = int;
+// A host's own handle of an open file, as a number wide enough for every
+// host's kind: a POSIX descriptor, a DOS handle, a Win32 HANDLE (which is
+// pointer-sized). Each layer gives back only what its open gave it.
+using Handle = std::uintptr_t;
 
 // The access an open was granted.
 enum class Access : std::uint8_t { Read = 1, Write = 2, ReadWrite = 3 };

@@ -1,11 +1,14 @@
-// DOS error codes, as TALVIKC reports them.
+// DOS error codes, as TALVIKC reports them. Win32 keeps DOS's numbers for
+// the same errors (2 to 53h: file and path not found, too many open files,
+// access denied, invalid handle, no such drive, not ready, sharing and lock
+// violations, a failed call), so the DOS and Windows layers share this map.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/platform.hpp"
 
-namespace talvikc::platform::dos {
+namespace talvikc::platform {
 
 constexpr Failure failure_from_dos(std::uint16_t error)
 {
@@ -20,4 +23,4 @@ constexpr Failure failure_from_dos(std::uint16_t error)
     }
 }
 
-}  // namespace talvikc::platform::dos
+}  // namespace talvikc::platform
