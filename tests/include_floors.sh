@@ -7,16 +7,17 @@
 #   records/  text/              the ground: record layouts; text helpers
 # A file includes its own folder or a lower floor, never a higher floor or
 # a neighbour on its own floor, and the includes form no cycle. Outside
-# platform/posix and platform/dos the code is freestanding: only the
-# header-only standard headers below. Of the platform, the floors above it
-# see platform.hpp alone (and an entry point its OS layer's start-up);
-# shared/ sees no OS layer; an OS layer sees of
-# shared/ only host.hpp, the list it implements.
+# the OS layers (platform/posix, platform/dos, platform/win32) the code is
+# freestanding: only the header-only standard headers below. Of the
+# platform, the floors above it see platform.hpp alone (and an entry point
+# its OS layer's start-up); shared/ sees no OS layer; an OS layer sees of
+# shared/ only host.hpp, the list it implements, and dos_errors.hpp, the
+# map of DOS's error codes that DOS and Win32 share.
 #
 # With TESTS_DIR, the tests' floors too (an include of src/ is no floor of
 # the tests'):
 #   sweep/                                the fault sweeps
-#   runs/  native/  dos/  tools/  unit/  fuzz/   the tiers
+#   runs/  native/  dos/  windows/  tools/  unit/  fuzz/   the tiers
 #   fake/  scenarios/                     the memory platform; the scenario table
 #   support/                              what several tiers share
 #   include_floors.sh SRC_DIR [TESTS_DIR]
@@ -51,9 +52,12 @@ platform_include_allowed() {
     *:platform/platform.hpp) return 0 ;;
     # Each entry point hands its host's start-up facts to its own OS layer.
     driver/posix_main.cpp:platform/posix/posix_start.hpp | driver/dos_main.cpp:platform/dos/dos_start.hpp) return 0 ;;
+    driver/windows_main.cpp:platform/win32/win32_start.hpp) return 0 ;;
     platform/shared/*:platform/shared/*) return 0 ;;
-    platform/posix/*:platform/posix/* | platform/dos/*:platform/dos/*) return 0 ;;
+    platform/posix/*:platform/posix/* | platform/dos/*:platform/dos/* | platform/win32/*:platform/win32/*) return 0 ;;
     platform/posix/*:platform/shared/host.hpp | platform/dos/*:platform/shared/host.hpp) return 0 ;;
+    platform/win32/*:platform/shared/host.hpp) return 0 ;;
+    platform/dos/*:platform/shared/dos_errors.hpp | platform/win32/*:platform/shared/dos_errors.hpp) return 0 ;;
   esac
   return 1
 }
@@ -116,7 +120,7 @@ src_rules() {
     return
   fi
   case $file in
-    platform/posix/* | platform/dos/*) return ;;
+    platform/posix/* | platform/dos/* | platform/win32/*) return ;;
   esac
   while IFS= read -r header; do
     if ! [[ $header =~ $freestanding ]]; then
@@ -134,7 +138,7 @@ if [ -n "$tests" ]; then
   test_floor_of() {
     case $1 in
       sweep/*) echo 3 ;;
-      runs/* | native/* | dos/* | tools/* | unit/* | fuzz/*) echo 2 ;;
+      runs/* | native/* | dos/* | windows/* | tools/* | unit/* | fuzz/*) echo 2 ;;
       fake/* | scenarios/*) echo 1 ;;
       support/*) echo 0 ;;
       *) echo "unknown" ;;

@@ -19,7 +19,7 @@ std::string dos_directory_name(std::size_t index)
 
 const std::vector<Scenario>& dos_scenarios()
 {
-    static const std::vector<Scenario> scenarios = scenarios_except(Builds::NativeOnly);
+    static const std::vector<Scenario> scenarios = scenarios_for(Program::Dos);
     return scenarios;
 }
 

@@ -54,7 +54,7 @@ TEST_P(Native, Scenario)
     if (HasFailure()) dir.keep();
 }
 
-INSTANTIATE_TEST_SUITE_P(E2e, Native, testing::ValuesIn(scenarios_except(Builds::DosOnly)),
+INSTANTIATE_TEST_SUITE_P(E2e, Native, testing::ValuesIn(scenarios_for(Program::Unix)),
                          [](const testing::TestParamInfo<Scenario>& info) { return info.param.name; });
 
 }  // namespace

@@ -39,44 +39,51 @@ std::vector<Scenario> driver_scenarios()
     s.push_back({.name = "version_with_debug_logs_three_lines",
                  .runs = {{"/DEBUG /VER", kVersionText}},
                  .log = log_lines({kBegan + "/DEBUG /VER", kEnded})});
-    // A Unix user's --help and --version, when one of them is the whole
-    // command line: on standard output, no beep, exit 0, no file touched.
-    // The DOS program takes them as any one-word command line.
-    s.push_back({.name = "host_version_option",
-                 .files = bbs_files(),
-                 .runs = {{"--version",
-                           "talvikc 1.3\n"
-                           "Copyright (C) 2026 The TALVIKC developers.\n"
-                           "License MIT: the LICENSE file that comes with the program.\n"
-                           "This is free software: you are free to change and redistribute it.\n"
-                           "There is NO WARRANTY, to the extent permitted by law.\n"}},
-                 .log = log_absent(),
-                 .builds = Builds::NativeOnly});
-    s.push_back({.name = "host_help_option",
-                 .files = bbs_files(),
-                 .runs = {{"--help",
-                           "Usage: talvikc USERS-FILE LASTCALL-FILE [/IN] [/DEBUG]\n"
-                           "  or:  talvikc /VER [/DEBUG]\n"
-                           "  or:  talvikc --help | --version\n"
-                           "Carry the caller who has just left PCBoard into FrontDoor's LASTCALL.FD.\n"
-                           "Run it in the PCBoard directory, which holds PCBOARD.SYS and TALVIKC.EXE.\n"
-                           "\n"
-                           "  /IN        the logon run (from PCBoard's $$LOGON.BAT): save the caller\n"
-                           "             that PCBOARD.SYS names inside TALVIKC.EXE\n"
-                           "             without /IN, the logoff run after the call: carry that caller\n"
-                           "             from USERS-FILE into LASTCALL-FILE and clear the saved record\n"
-                           "  /DEBUG     also write a time-stamped trace of the run to TALVIKC.LOG\n"
-                           "  /VER       show the program, its version and the version's date\n"
-                           "  --help     show this help and exit (the whole command line only)\n"
-                           "  --version  show version information and exit (the whole command line only)\n"
-                           "\n"
-                           "Switches may stand anywhere after the two paths, in any letter case.\n"
-                           "Exit status: 0 after every orderly end, 255 after a failure report.\n"
-                           "See talvikc(1).\n"
-                           "\n"
-                           "Report bugs to: maintainers@talvikc.invalid\n"}},
-                 .log = log_absent(),
-                 .builds = Builds::NativeOnly});
+    // A Unix or Windows user's --help and --version, when one of them is
+    // the whole command line: on standard output, no beep, exit 0, no file
+    // touched. The DOS program takes them as any one-word command line.
+    struct HostProgram {
+        Builds builds;
+        std::string name, exit_words, manual;
+    };
+    for (const HostProgram& p : {HostProgram{Builds::UnixOnly, "talvikc", "Exit status", "talvikc(1)"},
+                                 HostProgram{Builds::WindowsOnly, "talvikcw", "Exit code (ERRORLEVEL)", "README.TXT"}}) {
+        s.push_back({.name = p.name + "_version_option",
+                     .files = bbs_files(),
+                     .runs = {{"--version",
+                               p.name + " 1.3\n"
+                               "Copyright (C) 2026 The TALVIKC developers.\n"
+                               "License MIT: the LICENSE file that comes with the program.\n"
+                               "This is free software: you are free to change and redistribute it.\n"
+                               "There is NO WARRANTY, to the extent permitted by law.\n"}},
+                     .log = log_absent(),
+                     .builds = p.builds});
+        s.push_back({.name = p.name + "_help_option",
+                     .files = bbs_files(),
+                     .runs = {{"--help",
+                               "Usage: " + p.name + " USERS-FILE LASTCALL-FILE [/IN] [/DEBUG]\n"
+                               "  or:  " + p.name + " /VER [/DEBUG]\n"
+                               "  or:  " + p.name + " --help | --version\n"
+                               "Carry the caller who has just left PCBoard into FrontDoor's LASTCALL.FD.\n"
+                               "Run it in the PCBoard directory, which holds PCBOARD.SYS and TALVIKC.EXE.\n"
+                               "\n"
+                               "  /IN        the logon run (from PCBoard's $$LOGON.BAT): save the caller\n"
+                               "             that PCBOARD.SYS names inside TALVIKC.EXE\n"
+                               "             without /IN, the logoff run after the call: carry that caller\n"
+                               "             from USERS-FILE into LASTCALL-FILE and clear the saved record\n"
+                               "  /DEBUG     also write a time-stamped trace of the run to TALVIKC.LOG\n"
+                               "  /VER       show the program, its version and the version's date\n"
+                               "  --help     show this help and exit (the whole command line only)\n"
+                               "  --version  show version information and exit (the whole command line only)\n"
+                               "\n"
+                               "Switches may stand anywhere after the two paths, in any letter case.\n" +
+                                   p.exit_words + ": 0 after every orderly end, 255 after a failure report.\n"
+                                   "See " + p.manual + ".\n"
+                                   "\n"
+                                   "Report bugs to: maintainers@talvikc.invalid\n"}},
+                     .log = log_absent(),
+                     .builds = p.builds});
+    }
     s.push_back({.name = "dos_takes_help_as_one_word", .files = bbs_files(), .runs = {{"--help", kCommandLineError}},
                  .builds = Builds::DosOnly});
     s.push_back({.name = "help_with_more_words_is_the_programs_own",
@@ -138,7 +145,8 @@ std::vector<Scenario> driver_scenarios()
                  .files = bbs_files(),
                  .runs = {{"X:\\PCB\\USERS LASTCALL.FD", fatal("Device unavailable"), 255,
                            "talvikc: X:\\PCB\\USERS: a drive letter names no drive on this host: give the path as "
-                           "the host names it\n"}},
+                           "the host names it\n",
+                           "talvikcw: X:\\PCB\\USERS: *\n"}},
                  .log = log_absent()});
 
     // A switch glued to other text: found by the plain search of DOS, where
@@ -157,7 +165,7 @@ std::vector<Scenario> driver_scenarios()
                            "talvikc: X/IN: ignored: not a switch (/IN, /DEBUG, /VER)\n"}},
                  .expect_files = {{"TALVIKC.EXE", standard_exe() + Bytes(1027, '\0')},
                                   {"LASTCALL.FD", lastcall_file()}},
-                 .builds = Builds::NativeOnly});
+                 .builds = Builds::HostsOnly});
     // Blanks at the end of the tail stay in it (DOSBox drops them before a
     // redirection, so this is the host's to show).
     s.push_back({.name = "trailing_blanks_stay_in_the_tail",
@@ -165,7 +173,7 @@ std::vector<Scenario> driver_scenarios()
                  .runs = {{"USERS NOFD /DEBUG  ", missing_file("FrontDoor file", "NOFD"), 0, missing_note("NOFD")}},
                  .log = log_lines({kBegan + "USERS NOFD /DEBUG  ", " - Checking for USERSUSERS",
                                    " - Checking for NOFD", " - NOFD not found", kEnded}),
-                 .builds = Builds::NativeOnly});
+                 .builds = Builds::HostsOnly});
     return s;
 }
 

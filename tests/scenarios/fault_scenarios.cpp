@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <tuple>
 #include <fstream>
 
 #include "support/fixtures.hpp"
@@ -57,13 +58,25 @@ void expect_nothing_lost(const std::vector<BoardFile>& before, std::size_t offse
 
 Scenario fault(Scenario s, std::size_t record_offset = kStandardExeRecordOffset)
 {
-    s.builds = Builds::NativeOnly;
+    s.builds = Builds::HostsOnly;
     s.check = [files = s.files, check = s.check, record_offset](const Outcome& o) {
         expect_nothing_lost(files, record_offset, o);
         if (check) check(o);
     };
     return s;
 }
+
+Scenario unix_only(Scenario s)
+{
+    s.builds = Builds::UnixOnly;
+    return s;
+}
+Scenario windows_only(Scenario s)
+{
+    s.builds = Builds::WindowsOnly;
+    return s;
+}
+Scenario unix_only_fault(Scenario s) { return unix_only(fault(std::move(s))); }
 
 std::vector<BoardFile> caller_files(const Bytes& lastcall = lastcall_file(), bool lastcall_read_only = false)
 {
@@ -177,13 +190,14 @@ std::vector<Scenario> fault_scenarios()
                        .expect_files = {{"TALVIKC.EXE", exe_holding(1, 600)},
                                         {"LASTCALL.FD", lastcall_file()}}}));
     // The line on standard error names the file as found on disk, here in
-    // another letter case and through a directory.
+    // another letter case and through a directory; on Windows, which finds
+    // any case itself, as typed.
     s.push_back(fault({.name = "error_line_names_the_file_as_found",
                        .files = {{"USERS", user_record(kJohn)},
                                  {"fd/lastcall.fd", lastcall_file(), true},
                                  {"TALVIKC.EXE", exe_holding(1, 600)}},
                        .runs = {{"USERS FD/LASTCALL.FD", kJohnShown + fatal("Path/File access error"), 255,
-                                 "talvikc: fd/lastcall.fd: Permission denied\n"}},
+                                 "talvikc: fd/lastcall.fd: Permission denied\n", "talvikcw: FD/LASTCALL.FD: *\n"}},
                        .expect_files = {{"TALVIKC.EXE", exe_holding(1, 600)}}}));
 
     // Paths: what does not name a file fails the existence test; a drive
@@ -193,16 +207,20 @@ std::vector<Scenario> fault_scenarios()
         const char* tail;
         const char* shown;
         const char* why;  // the host's reason, in the note
+        const char* windows_why = "";  // where Windows gives another reason than its words for `why`
     };
     for (const Missing& m :
          {Missing{"missing_directory", "NODIR\\USERS LASTCALL.FD", "NODIR\\USERS", "No such file or directory"},
           Missing{"path_through_a_file", "USERS/USERS LASTCALL.FD", "USERS/USERS", "No such file or directory"},
           Missing{"directory_for_a_file", "SUBDIR LASTCALL.FD", "SUBDIR", "Is a directory"},
-          Missing{"hidden_file", ".USERS LASTCALL.FD", ".USERS", "a hidden file (its name begins with a dot)"}}) {
+          Missing{"hidden_file", ".USERS LASTCALL.FD", ".USERS", "a hidden file (its name begins with a dot)",
+                  "a hidden or system file"}}) {
         s.push_back(fault({.name = m.name,
                            .files = caller_files() + std::vector<BoardFile>{{".users", user_record(kJohn)}},
                            .runs = {{m.tail, missing_file("Users file", m.shown), 0,
-                                     "talvikc: " + std::string(m.shown) + ": " + m.why + "\n"}},
+                                     "talvikc: " + std::string(m.shown) + ": " + m.why + "\n",
+                                     *m.windows_why ? "talvikcw: " + std::string(m.shown) + ": " + m.windows_why + "\n"
+                                                    : ""}},
                            .prepare = [](const std::filesystem::path& dir) {
                                std::filesystem::create_directory(dir / "SUBDIR");
                            }}));
@@ -228,16 +246,31 @@ std::vector<Scenario> fault_scenarios()
                            .expect_files = {{"TALVIKC.EXE", exe_holding(0, 0)}}}));
     }
     // A drive letter, any from A to Z in either case, names no place on
-    // this host.
+    // a Unix host.
     for (const auto& [name, tail] : {std::pair{"drive_letter", "C:\\PCB\\USERS LASTCALL.FD"},
                                      std::pair{"drive_letter_a", "a:USERS LASTCALL.FD"},
                                      std::pair{"drive_letter_z", "z:\\USERS LASTCALL.FD"}})
-        s.push_back(fault({.name = name,
-                           .files = caller_files(),
-                           .runs = {{tail, fatal("Device unavailable"), 255,
-                                     "talvikc: " + std::string(tail).substr(0, std::string(tail).find(' ')) +
-                                         ": a drive letter names no drive on this host: give the path as the host "
-                                         "names it\n"}}}));
+        s.push_back(unix_only(fault({.name = name,
+                                     .files = caller_files(),
+                                     .runs = {{tail, fatal("Device unavailable"), 255,
+                                               "talvikc: " + std::string(tail).substr(0, std::string(tail).find(' ')) +
+                                                   ": a drive letter names no drive on this host: give the path as "
+                                                   "the host names it\n"}}})));
+    // On Windows drive letters are real: the current drive's letter with a
+    // path from its current directory, a drive without the directory, and
+    // a drive that does not exist (Wine has C: and Z: alone).
+    s.push_back(windows_only(fault({.name = "drive_letter_of_the_current_drive",
+                                    .files = caller_files(),
+                                    .runs = {{"Z:USERS z:LASTCALL.FD", kJohnShown}},
+                                    .expect_files = {{"TALVIKC.EXE", exe_holding(0, 0)}}})));
+    s.push_back(windows_only(fault({.name = "drive_letter_without_the_directory",
+                                    .files = caller_files(),
+                                    .runs = {{"C:\\PCB\\USERS LASTCALL.FD", missing_file("Users file", "C:\\PCB\\USERS"), 0,
+                                              "", "talvikcw: C:\\PCB\\USERS: *\n"}}})));
+    s.push_back(windows_only(fault({.name = "drive_that_does_not_exist_on_windows",
+                                    .files = caller_files(),
+                                    .runs = {{"users Q:\\FD\\LASTCALL.FD", fatal("Device unavailable"), 255, "",
+                                              "talvikcw: Q:\\FD\\LASTCALL.FD: *\n"}}})));
     s.push_back(fault({.name = "backslashes_and_letter_case",
                        .files = {{"pcb/Main/users", user_record(kJohn)},
                                  {"fd/LastCall.Fd", lastcall_file()},
@@ -254,22 +287,37 @@ std::vector<Scenario> fault_scenarios()
     // Command lines: the longest tail, one byte more, bytes above 127, tabs
     // and a carriage return inside an argument.
     const std::string kVersionText = "Program  - TALVIKC.EXE\nVersion  - 1.3\nCompiled - 6/5/93\n";
-    s.push_back(fault({.name = "tail_of_32767_bytes",
-                       .runs = {{"/VER " + std::string(32762, 'X'), kVersionText}}}));
-    s.push_back(fault({.name = "tail_of_32768_bytes",
-                       .runs = {{"/VER " + std::string(32763, 'X'), fatal("Bad file name"), 255}}}));
+    s.push_back(unix_only(fault({.name = "tail_of_32767_bytes",
+                                 .runs = {{"/VER " + std::string(32762, 'X'), kVersionText}}})));
+    s.push_back(unix_only(fault({.name = "tail_of_32768_bytes",
+                                 .runs = {{"/VER " + std::string(32763, 'X'), fatal("Bad file name"), 255}}})));
+    // Windows passes on at most 32,767 characters with the NUL at the end,
+    // here "talvikcw " and the tail: all of it reaches the program.
+    s.push_back(windows_only(fault({.name = "longest_command_line_of_windows",
+                                    .runs = {{"/DEBUG /VER " + std::string(32757 - 12, 'X'), kVersionText}},
+                                    .log = log_lines({" - Began execution with command line -> /DEBUG /VER " +
+                                                          std::string(32757 - 12, 'X'),
+                                                      kLogEnded})})));
     // A log line longer than the program's text buffer goes whole.
     s.push_back(fault({.name = "log_line_longer_than_the_text_buffer",
                        .runs = {{"/DEBUG /VER " + std::string(3000, 'X'), kVersionText}},
                        .log = log_lines({" - Began execution with command line -> /DEBUG /VER " + std::string(3000, 'X'),
                                          kLogEnded})}));
-    s.push_back(fault({.name = "bytes_above_127_in_a_path",
-                       .files = {{"USERS\xC4\xE9", user_record({"\xC4RGER \xE4", "MALM\xD6", 1, 2})},
-                                 {"LASTCALL.FD", lastcall_file()},
-                                 {"TALVIKC.EXE", exe_holding(1, 600)}},
-                       .runs = {{"users\xC4\xE9 LASTCALL.FD",
-                                 kBanner + padded("\xC4rger \xE4", 25) + "\n" + padded("Malm\xD6", 24) +
-                                     "\n 1 \n 2 \n"}}}));
+    // A Unix name is bytes; a Windows name is characters, which the
+    // command line's bytes name in the OEM code page (437 here: C4h is
+    // U+2500, E9h U+0398, stored by Wine as UTF-8).
+    for (const auto& [name, on_disk, builds] :
+         {std::tuple{"bytes_above_127_in_a_path", "USERS\xC4\xE9", Builds::UnixOnly},
+          std::tuple{"oem_bytes_in_a_path", "USERS\xE2\x94\x80\xCE\x98", Builds::WindowsOnly}}) {
+        s.push_back(fault({.name = name,
+                           .files = {{on_disk, user_record({"\xC4RGER \xE4", "MALM\xD6", 1, 2})},
+                                     {"LASTCALL.FD", lastcall_file()},
+                                     {"TALVIKC.EXE", exe_holding(1, 600)}},
+                           .runs = {{"users\xC4\xE9 LASTCALL.FD",
+                                     kBanner + padded("\xC4rger \xE4", 25) + "\n" + padded("Malm\xD6", 24) +
+                                         "\n 1 \n 2 \n"}}}));
+        s.back().builds = builds;
+    }
     s.push_back(fault({.name = "bytes_above_127_in_the_missing_file_text",
                        .runs = {{"\xFF\xFE NOFD", missing_file("Users file", "\xFF\xFE"), 0,
                                  "talvikc: \xFF\xFE: No such file or directory\n"}}}));
@@ -338,15 +386,18 @@ std::vector<Scenario> fault_scenarios()
                                  kJohnShown + fatal("Path/File access error"), 255,
                                  "talvikc: LASTCALL.FD: Permission denied\n"}},
                        .expect_files = {{"TALVIKC.EXE", exe_holding(1, 600)}}}));
-    // A directory where the log goes: the note names it as found on disk.
+    // A directory where the log goes: the note names it as found on disk
+    // (Windows: as the program names it).
     s.push_back(fault({.name = "directory_in_the_logs_place",
-                       .runs = {{"/DEBUG", fatal("Path/File access error"), 255, "talvikc: talvikc.log: Is a directory\n"}},
+                       .runs = {{"/DEBUG", fatal("Path/File access error"), 255, "talvikc: talvikc.log: Is a directory\n",
+                                 "talvikcw: TALVIKC.LOG: *\n"}},
                        .prepare = [](const std::filesystem::path& dir) {
                            std::filesystem::create_directory(dir / "talvikc.log");
                        }}));
     // A device, a FIFO or a socket is no file: USERS linked to /dev/null
-    // is missing, and the caller keeps waiting.
-    s.push_back(fault({.name = "users_linked_to_a_device",
+    // is missing, and the caller keeps waiting. (Links are Unix rows alone:
+    // Wine deletes the target of a link it is asked to delete.)
+    s.push_back(unix_only_fault({.name = "users_linked_to_a_device",
                        .files = {{"LASTCALL.FD", lastcall_file()}, {"TALVIKC.EXE", exe_holding(1, 600)}},
                        .runs = {{kLogoff, missing_file("Users file", "USERS"), 0,
                                  "talvikc: USERS: not a regular file\n"}},
@@ -372,9 +423,11 @@ std::vector<Scenario> fault_scenarios()
 
     // Old logs under any letter case are one name on DOS: all are replaced,
     // and the new log is TALVIKC.LOG, not the spelling an old one had.
-    for (const auto& [name, old_logs] :
-         {std::pair{"old_logs_in_two_letter_cases", std::vector<BoardFile>{{"TALVIKC.LOG", "old\r\n"}, {"talvikc.log", "older\r\n"}}},
-          std::pair{"old_log_in_lower_case", std::vector<BoardFile>{{"talvikc.log", "older\r\n"}}}})
+    // (Two spellings of one name exist on a Unix disk alone.)
+    for (const auto& [name, old_logs, builds] :
+         {std::tuple{"old_logs_in_two_letter_cases",
+                     std::vector<BoardFile>{{"TALVIKC.LOG", "old\r\n"}, {"talvikc.log", "older\r\n"}}, Builds::UnixOnly},
+          std::tuple{"old_log_in_lower_case", std::vector<BoardFile>{{"talvikc.log", "older\r\n"}}, Builds::HostsOnly}}) {
         s.push_back(fault({.name = name,
                            .files = old_logs,
                            .runs = {{"/DEBUG", kCommandLineError}},
@@ -385,9 +438,11 @@ std::vector<Scenario> fault_scenarios()
                                    names.push_back(entry.path().filename().string());
                                EXPECT_EQ(names, std::vector<std::string>{"TALVIKC.LOG"});
                            }}));
+        s.back().builds = builds;
+    }
 
     // A link planted at the log's name never sends the log elsewhere.
-    s.push_back(fault({.name = "link_at_the_log_name_is_replaced",
+    s.push_back(unix_only_fault({.name = "link_at_the_log_name_is_replaced",
                        .files = {{"VICTIM", "not a log\r\n"}},
                        .runs = {{"/DEBUG", kCommandLineError}},
                        .log = log_lines({" - Began execution with command line -> /DEBUG", kLogEnded}),
@@ -398,7 +453,7 @@ std::vector<Scenario> fault_scenarios()
                        .prepare = [](const std::filesystem::path& dir) {
                            std::filesystem::create_symlink("VICTIM", dir / "TALVIKC.LOG");
                        }}));
-    s.push_back(fault({.name = "dangling_link_at_the_log_name",
+    s.push_back(unix_only_fault({.name = "dangling_link_at_the_log_name",
                        .runs = {{"/DEBUG", fatal("Path/File access error"), 255, "talvikc: TALVIKC.LOG: File exists\n"}},
                        .expect_absent = {"ELSEWHERE"},
                        .check = [](const Outcome& o) {

@@ -206,11 +206,11 @@ std::vector<Scenario> all_scenarios()
     return all;
 }
 
-std::vector<Scenario> scenarios_except(Builds other_build_only)
+std::vector<Scenario> scenarios_for(Program program)
 {
     std::vector<Scenario> out;
     for (Scenario& s : all_scenarios())
-        if (s.builds != other_build_only) out.push_back(std::move(s));
+        if (runs_on(s.builds, program)) out.push_back(std::move(s));
     return out;
 }
 

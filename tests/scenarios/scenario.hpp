@@ -1,7 +1,8 @@
 // End-to-end scenarios: files laid out in a scratch directory, one or more
 // runs of the real program there, and what each run must print and leave
-// behind. One table serves both runners: the native program started
-// directly, and the DOS program started inside DOSBox.
+// behind. One table serves every runner: the Unix program started
+// directly, the DOS program started inside DOSBox and DOSBox-X, and the
+// Windows program started under Wine.
 #pragma once
 
 #include <cstdint>
@@ -24,13 +25,38 @@ struct Run {
     std::string console;  // expected standard output with "\n" line ends; the
                           // location of a fatal-error report reads XXXX:XXXX
     int exit_code = 0;
-    // The native program's standard error, exactly: the line that names the
+    // The Unix program's standard error, exactly: the line that names the
     // file and the OS's reason after a failure that has them, else nothing.
-    // The DOS program has no such line.
+    // The DOS program has no such line; the Windows program's has its own
+    // name and Windows's words for the reason (see the Wine runner).
     std::string host_errors;
+    // Where the Windows program notes another subject or reason than the
+    // Unix one (it names a file as typed, not as found on disk): its
+    // standard error instead, with "\n" line ends and '*' for any text.
+    std::string windows_errors;
 };
 
-enum class Builds { Both, NativeOnly, DosOnly };
+// The programs that run a scenario.
+enum class Program { Unix, Dos, Windows };
+enum class Builds {
+    All,          // every program
+    HostsOnly,    // the Unix and the Windows program (host files: links,
+                  // directories, sparse files, full disks)
+    DosOnly,
+    UnixOnly,     // the Unix program's own rules (a drive letter refused, ...)
+    WindowsOnly,  // the Windows program's own rules (drive letters, sharing)
+};
+constexpr bool runs_on(Builds builds, Program program)
+{
+    switch (builds) {
+    case Builds::All: return true;
+    case Builds::HostsOnly: return program != Program::Dos;
+    case Builds::DosOnly: return program == Program::Dos;
+    case Builds::UnixOnly: return program == Program::Unix;
+    case Builds::WindowsOnly: return program == Program::Windows;
+    }
+    return false;
+}
 
 // The host clock's span around a scenario's runs, in seconds since 1970 of
 // the local time read as if it were UTC (the program's own reckoning).
@@ -84,13 +110,13 @@ struct Scenario {
     std::vector<std::pair<std::string, Bytes>> expect_files;  // exact, after the last run
     std::vector<std::string> expect_absent;                // files that must not exist
     std::function<void(const Outcome&)> check;             // anything else
-    Builds builds = Builds::Both;
+    Builds builds = Builds::All;
     // DOS: start the TALVIKC.EXE of the scenario's directory itself (it must
     // be the real program), rather than one kept elsewhere.
     bool run_own_copy = false;
-    // Runs of the native program before and after `runs`, in the same
-    // directory: with the DOS runner they make a call that one build starts
-    // and the other finishes.
+    // Runs of the Unix program before and after `runs`, in the same
+    // directory: with the DOS and Windows runners they make a call that one
+    // build starts and another finishes.
     std::vector<Run> host_runs_before;
     std::vector<Run> host_runs_after;
     // Host runner only: more layout once the files are written (links,
@@ -105,8 +131,8 @@ inline void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scena
 
 // Every scenario of every table.
 std::vector<Scenario> all_scenarios();
-// The scenarios a runner takes: all but those for the other build only.
-std::vector<Scenario> scenarios_except(Builds other_build_only);
+// The scenarios that run on `program`.
+std::vector<Scenario> scenarios_for(Program program);
 
 // The tables, one per area of the program.
 std::vector<Scenario> driver_scenarios();

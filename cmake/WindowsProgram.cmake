@@ -1,0 +1,36 @@
+# The Windows build, cross-built with mingw-w64 (a toolchain file of
+# cmake/): the console program talvikcw.exe over the Win32 layer, and the
+# pure unit tests as a Windows program. No DOS program, no Unix tools and
+# no ELF linker or Debian hardening options belong here: the program is a
+# PE file linked statically, which imports only KERNEL32.dll and msvcrt.dll.
+set(TALVIKC_WIN32_SOURCES
+  ${TALVIKC_PLATFORM_SHARED_SOURCES}
+  src/platform/win32/win32_platform.cpp
+  src/platform/win32/win32_names.cpp
+  src/platform/win32/win32_notes.cpp
+)
+function(talvikc_windows_options target)
+  target_compile_options(${target} PRIVATE ${TALVIKC_WARNINGS} -fno-exceptions -fno-rtti)
+  # Unicode names in the headers' macros; no part of windows.h that the
+  # program does not use.
+  target_compile_definitions(${target} PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
+                             _WIN32_WINNT=0x0501)
+endfunction()
+
+add_library(talvikc_core STATIC ${TALVIKC_CORE_SOURCES})
+target_include_directories(talvikc_core PUBLIC src)
+talvikc_windows_options(talvikc_core)
+
+add_library(talvikc_win32 STATIC ${TALVIKC_WIN32_SOURCES})
+target_include_directories(talvikc_win32 PUBLIC src)
+talvikc_windows_options(talvikc_win32)
+
+add_executable(talvikcw src/driver/windows_main.cpp src/driver/host_help.cpp)
+talvikc_windows_options(talvikcw)
+target_link_libraries(talvikcw PRIVATE talvikc_core talvikc_win32)
+target_link_options(talvikcw PRIVATE -static -s)
+
+if(TALVIKC_TESTS)
+  enable_testing()
+  add_subdirectory(tests/windows)
+endif()

@@ -1,0 +1,47 @@
+// Runs of the Windows program under Wine, for every tier that starts it:
+// in the Wine session of tests/windows/wine_session.sh, as its Wine user,
+// with an exact command line (tests/windows/run_tail.cpp).
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "support/native_process.hpp"
+
+namespace talvikc::e2e {
+
+// The Windows programs of the build.
+enum class WindowsBits { Bits64, Bits32 };
+std::string windows_program_path(WindowsBits bits);
+
+// Where the Wine user can read the Windows programs: a copy of them, made
+// once per test program (the build tree may be closed to that user).
+const std::filesystem::path& wine_programs();
+
+// Makes `dir` and everything in it the Wine user's, as a sysop's own files
+// are; modes stay, so a read-only file stays read-only for that user.
+void hand_to_wine_user(const std::filesystem::path& dir);
+
+// Starts the Windows program (`bits`) in `dir` with `tail` as its command
+// line after the name, exactly ("talvikcw " and the tail); standard input
+// is empty.
+ProcessResult run_windows(const std::filesystem::path& dir, const std::string& tail,
+                          WindowsBits bits = WindowsBits::Bits64, unsigned seconds = 30);
+
+// The Wine user's command around `command` (hold_file, ...), as arguments
+// for run_native or a child of the test's own.
+std::vector<std::string> as_wine_user(const std::vector<std::string>& command);
+
+// The path of a Windows helper program in wine_programs(): "hold_file".
+std::string wine_helper(const std::string& name);
+
+// Whether the Windows program's standard error is what a run expects, in
+// CR LF lines: `windows_pattern` where given ('*' for any text), else what
+// the Unix program's says, line by line with the Windows program's name,
+// the same subject and, for a reason that is the Unix host's words for an
+// OS error, Windows's words (any); every other reason exactly. Empty on a
+// match, else an account of the difference.
+std::string compare_windows_errors(const std::string& unix_errors, const std::string& windows_pattern,
+                                   const Bytes& windows_errors);
+
+}  // namespace talvikc::e2e

@@ -1,0 +1,74 @@
+// Runs every scenario that the Windows program takes against it under
+// Wine, each in a scratch directory of its own handed to the Wine user,
+// with the tail as the exact command line. Runs of the Unix program before
+// and after make calls that one program starts and the other finishes.
+//   talvikc_wine_tests 64|32   the 64-bit or the 32-bit program
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+
+#include "support/fixtures.hpp"
+#include "support/native_process.hpp"
+#include "support/wine_process.hpp"
+#include "scenarios/scenario.hpp"
+
+namespace talvikc::e2e {
+namespace {
+
+WindowsBits bits = WindowsBits::Bits64;
+
+class Windows : public testing::TestWithParam<Scenario> {};
+
+TEST_P(Windows, Scenario)
+{
+    const Scenario& scenario = GetParam();
+    ScratchDirectory dir(scenario.name);
+    std::optional<SmallFileSystem> small;
+    if (scenario.full_disk) {
+        small.emplace(dir.path());
+        if (!small->reason().empty()) GTEST_SKIP() << small->reason();
+    }
+    for (const BoardFile& file : scenario.files) {
+        if (file.name == "TALVIKC.EXE" && file.bytes.empty()) GTEST_SKIP() << "no DOS build to copy";
+        write_file(dir.path() / file.name, file.bytes, file.read_only);
+    }
+    if (scenario.prepare) scenario.prepare(dir.path());
+    hand_to_wine_user(dir.path());
+    if (small) small->fill();
+    const std::vector<std::string> laid_out = regular_files_in(dir.path());
+    ClockWindow clock{local_seconds_now(), 0};
+    const auto unix_runs = [&](const std::vector<e2e::Run>& runs) {
+        for (const e2e::Run& run : runs) {
+            SCOPED_TRACE("Unix program, tail: " + run.tail);
+            const ProcessResult result = run_native(dir.path(), split_tail(run.tail));
+            expect_run(run, result.exit_code, result.output, false);
+            EXPECT_EQ(result.errors, run.host_errors) << "standard error";
+        }
+    };
+    unix_runs(scenario.host_runs_before);
+    for (const e2e::Run& run : scenario.runs) {
+        SCOPED_TRACE("tail: " + run.tail);
+        const ProcessResult result = run_windows(dir.path(), run.tail, bits);
+        expect_run(run, result.exit_code, result.output, true);
+        EXPECT_EQ(compare_windows_errors(run.host_errors, run.windows_errors, result.errors), "") << "standard error";
+    }
+    unix_runs(scenario.host_runs_after);
+    clock.last = local_seconds_now();
+    expect_outcome(scenario, Outcome(dir.path(), clock, laid_out));
+    if (HasFailure()) dir.keep();
+}
+
+INSTANTIATE_TEST_SUITE_P(E2e, Windows, testing::ValuesIn(scenarios_for(Program::Windows)),
+                         [](const testing::TestParamInfo<Scenario>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace talvikc::e2e
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], "32") == 0) talvikc::e2e::bits = talvikc::e2e::WindowsBits::Bits32;
+    else if (argc != 2 || std::strcmp(argv[1], "64") != 0) return 2;
+    return RUN_ALL_TESTS();
+}
