@@ -9,7 +9,13 @@
 #                                 and hold open
 #   wine_session.sh stop          ends the server and its services
 #   wine_session.sh run CMD...    runs CMD as the Wine user in the session
+#   wine_session.sh wine PROGRAM [ARG...]
+#                                 runs the Windows PROGRAM under Wine as that
+#                                 user, from a copy that the user can read
+#                                 (a build tree may be closed to them)
 #   wine_session.sh user          prints the Wine user's uid and gid
+#   wine_session.sh prefix        prints the Wine prefix (drive C: is its
+#                                 drive_c)
 set -euo pipefail
 if [ "$(id -u)" -eq 0 ]; then
   uid=65534 gid=65534
@@ -24,7 +30,7 @@ export WINEPREFIX=$base/prefix HOME=$base/home WINEDEBUG=-all
 # No Mono or Gecko installer at the prefix's creation: nothing here needs them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
-case ${1:?usage: wine_session.sh start|stop|run CMD...|user} in
+case ${1:?usage: wine_session.sh start|stop|run CMD...|wine PROGRAM...|user|prefix} in
   start)
     "${as_user[@]}" mkdir -p "$WINEPREFIX" "$HOME"
     # A server that runs already (an earlier start) is the session.
@@ -42,7 +48,17 @@ case ${1:?usage: wine_session.sh start|stop|run CMD...|user} in
     shift
     exec "${as_user[@]}" "$@"
     ;;
+  wine)
+    program=${2:?usage: wine_session.sh wine PROGRAM [ARG...]}
+    shift 2
+    copy=$(mktemp -d /tmp/talvikc-wine-program-XXXXXX)
+    trap 'rm -rf "$copy"' EXIT
+    cp "$program" "$copy/"
+    chmod -R a+rX "$copy"
+    "${as_user[@]}" wine "$copy/$(basename "$program")" "$@"
+    ;;
   user) echo "$uid $gid" ;;
+  prefix) echo "$WINEPREFIX" ;;
   *)
     echo "wine_session.sh: unknown command $1" >&2
     exit 2

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The Windows release archive as a Windows sysop meets it: both programs,
+# the DOS program as the template, the read-me and the licence; texts in
+# ASCII with CR LF line ends. Then, under Wine, the read-me's own batch-file
+# lines run on a sample BBS laid out on drive C: as they name it, with the
+# unpacked talvikcw.exe on the PATH and the DOS TALVIKC.EXE in the node
+# directory (which cmd.exe must not start in its place): a logon and a
+# logoff run, once with each program of the archive.
+#   windows_release_test.sh ARCHIVE WINE_SESSION TALVIKC_SAMPLE_BBS
+set -euo pipefail
+archive=$(realpath "$1") session=$(realpath "$2") sample_bbs=$(realpath "$3")
+scratch=$(mktemp -d /tmp/talvikc-windows-release-XXXXXX)
+drive_c=$("$session" prefix)/drive_c
+trap '"$session" run rm -rf "$drive_c/PCB" "$drive_c/FD" "$drive_c/TALVIKCW" "$drive_c/CALL.BAT"; rm -rf "$scratch"' EXIT
+fail() { echo "$*" >&2; exit 1; }
+
+members=$(zipinfo -1 "$archive")
+expected=$'talvikcw.exe\ntalvikcw32.exe\nTALVIKC.EXE\nREADME.TXT\nLICENSE.TXT'
+[ "$members" = "$expected" ] || fail "members: $members"
+unzip -q "$archive" -d "$scratch/TALVIKCW"
+cd "$scratch/TALVIKCW"
+for text in README.TXT LICENSE.TXT; do
+  ! LC_ALL=C grep -qP '[^\x00-\x7F]' "$text" || fail "$text is not ASCII"
+  bare=$(LC_ALL=C awk '!/\r$/ {n++} END {print n+0}' "$text")
+  [ "$bare" -eq 0 ] || fail "$text: $bare lines without CR LF"
+done
+head -c 2 TALVIKC.EXE | grep -q MZ || fail "TALVIKC.EXE is no DOS program"
+for program in talvikcw.exe talvikcw32.exe; do
+  [ "$(head -c 2 "$program")" = MZ ] && LC_ALL=C grep -q 'PE' "$program" || fail "$program is no Windows program"
+done
+
+# The read-me's lines for the two runs, as a sysop copies them.
+logon=$(tr -d '\r' <README.TXT | sed -n 's/^    \(talvikcw .* \/IN < NUL\)$/\1/p')
+logoff=$(tr -d '\r' <README.TXT | sed -n 's/^    \(talvikcw [^/]*< NUL\)$/\1/p')
+cd_line=$(tr -d '\r' <README.TXT | sed -n 's/^    \(cd \/d .*\)$/\1/p' | head -n 1)
+[ -n "$logon" ] && [ -n "$logoff" ] && [ -n "$cd_line" ] || fail "README.TXT lacks the batch-file lines"
+
+for program in talvikcw.exe talvikcw32.exe; do
+  rm -rf "$scratch/C"
+  mkdir -p "$scratch/C/TALVIKCW"
+  "$sample_bbs" --tree "$scratch/C" --exe "$scratch/TALVIKCW/TALVIKC.EXE" >/dev/null
+  cp "$scratch/TALVIKCW/$program" "$scratch/C/TALVIKCW/talvikcw.exe"
+  printf '@echo off\r\nset PATH=C:\\TALVIKCW;%%PATH%%\r\n%s\r\n%s > C:\\PCB\\IN.OUT\r\n%s > C:\\PCB\\OFF.OUT\r\necho %%ERRORLEVEL%%> C:\\PCB\\RC.OUT\r\n' \
+    "$cd_line" "$logon" "$logoff" >"$scratch/C/CALL.BAT"
+  chmod -R a+rX "$scratch"
+  "$session" run rm -rf "$drive_c/PCB" "$drive_c/FD" "$drive_c/TALVIKCW"
+  "$session" run cp -r "$scratch/C/." "$drive_c/"
+  "$session" run wine cmd /c 'C:\CALL.BAT' </dev/null >/dev/null 2>&1 || true
+  in_out=$(tr -d '\r' <"$drive_c/PCB/IN.OUT" 2>/dev/null || true)
+  off_out=$(tr -d '\r' <"$drive_c/PCB/OFF.OUT" 2>/dev/null || true)
+  [[ $in_out == "Running TALVIK Console"* ]] || fail "$program: the logon line printed: $in_out"
+  grep -q "Mary Ann O'brien-smith" <<<"$off_out" || fail "$program: the logoff line printed: $off_out"
+  [ "$(tr -d '\r\n ' <"$drive_c/PCB/RC.OUT")" = 0 ] || fail "$program: the logoff run's ERRORLEVEL: $(cat "$drive_c/PCB/RC.OUT")"
+  [ "$(dd if="$drive_c/FD/LASTCALL.FD" bs=1 skip=84 count=23 status=none)" = $'\x16'"Mary Ann O'brien-smith" ] ||
+    fail "$program: LASTCALL.FD does not hold the caller"
+  cmp -s "$drive_c/PCB/TALVIKC.EXE" "$scratch/TALVIKCW/TALVIKC.EXE" && fail "$program: no record was written"
+done
+echo "$(basename "$archive"): five members; the read-me's batch lines run a call with each program under Wine"
