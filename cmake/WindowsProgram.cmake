@@ -28,7 +28,8 @@ talvikc_windows_options(talvikc_win32)
 add_executable(talvikcw src/driver/windows_main.cpp src/driver/host_help.cpp)
 talvikc_windows_options(talvikcw)
 target_link_libraries(talvikcw PRIVATE talvikc_core talvikc_win32)
-target_link_options(talvikcw PRIVATE -static -s)
+# No time stamp in the PE header: the same sources give the same program.
+target_link_options(talvikcw PRIVATE -static -s -Wl,--no-insert-timestamp)
 
 if(TALVIKC_TESTS)
   enable_testing()
