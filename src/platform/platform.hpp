@@ -8,7 +8,7 @@
 // with one of a fixed set of texts, which sysops know from the console and
 // the man page. shared/ implements all of this header over the one list of
 // raw operations in shared/host.hpp, which each build takes from exactly
-// one OS layer (posix/ or dos/; the tests add one in memory).
+// one OS layer (posix/, dos/ or win32/; the tests add one in memory).
 //
 // Conventions for every operation below:
 // - Names are single-byte text, taken as given (the command tail is already
@@ -203,9 +203,9 @@ extern const bool kTakesNotes;
 
 // One line for the sysop on the host's own channel for diagnostics, beside
 // the console: which file or word lies behind what the run did, where the
-// console's fixed texts do not say. On a Unix host it goes to standard
-// error; on DOS, whose console is the only channel and whose texts stay
-// exactly as they are, nowhere.
+// console's fixed texts do not say. On a Unix or Windows host it goes to
+// standard error; on DOS, whose console is the only channel and whose
+// texts stay exactly as they are, nowhere.
 void take_note(TextPieces text);
 
 [[gnu::always_inline]] inline std::string_view as_typed(std::string_view part)

@@ -1,7 +1,7 @@
 // Everything an operating system must give TALVIKC, as one list: the raw
 // facts of files, names, the console, the command line and the clock.
-// Each OS layer (posix/, dos/, and the tests' memory platform) implements
-// this header and nothing else; shared/ builds the whole of platform.hpp
+// Each OS layer (posix/, dos/, win32/, and the tests' memory platform)
+// implements this header and nothing else, and the build chooses one; shared/ builds the whole of platform.hpp
 // on top of it, with the file-number table, text buffering, the console's
 // column rule, the command tail's rules, the rounding of the clock and the
 // failure report. To add an OS, read this header top to bottom and write
@@ -45,7 +45,14 @@ constexpr bool can_write(Access access) { return (static_cast<int>(access) & 2) 
 // Opens the file `name` (never empty) for `kind` as FileKind describes it,
 // creating a missing file where the kind does, with Binary's fall-backs
 // from read and write to write alone to read alone. Gives the handle and
-// sets `granted`. Fails with the texts that open_file lists.
+// sets `granted`. Fails with the texts that open_file lists; a file that
+// another program holds against the open is PermissionDenied.
+//
+// Sharing is the host's: DOS takes FileKind's modes as they are; a host
+// without a compatibility mode lets others read a compatibility file alone
+// and read and write a deny-none one (Win32's share modes), and may try a
+// held file again for a short, bounded time first (a virus scanner holds
+// a file it checks for a moment); a host without sharing takes no lock.
 Handle open_host_file(std::string_view name, FileKind kind, Access& granted);
 
 // A read or write that the access granted at the open does not allow ends
@@ -90,9 +97,14 @@ void abandon_host_file(Handle handle, std::uint32_t keep, std::uint32_t offset, 
 // last component, and an empty last component matches every file), until
 // visit gives false. `found` names the file as delete_host_file takes it;
 // it is valid during the call alone. Gives false when a directory on the
-// way is missing, true otherwise (with or without a match). A name the
-// host rejects outright (a drive that does not exist, a malformed name) is
-// a failure.
+// way is missing or is a file, true otherwise (with or without a match).
+// A name the host rejects outright (a drive that does not exist, a
+// malformed name) is a failure: a drive letter names a drive on DOS and
+// Windows, and DeviceUnavailable where there is none; a host without
+// drives refuses every drive letter.
+//
+// Letter case is the host's to ignore: DOS and Windows find any case
+// themselves; a host whose names have case finds the name as DOS would.
 using MatchVisitor = bool (*)(std::string_view found, void* context);
 bool find_host_files(std::string_view name, MatchVisitor visit, void* context);
 
@@ -107,7 +119,8 @@ void delete_host_file(std::string_view found);
 // nobody to tell: that is no failure.
 void write_console(std::string_view bytes);
 
-// The host's line end on the console (files always get CR LF).
+// The host's line end on the console (files always get CR LF): CR LF on
+// DOS and Windows, LF on a POSIX host.
 extern const std::string_view kConsoleLineEnd;
 
 // Clears the screen and puts the cursor at the top left, where standard
@@ -127,7 +140,10 @@ void wait_for_key();
 
 // The command line after the program name as the host hands it over, in
 // pieces that shared/ joins with one blank each: on DOS one piece, the
-// text that DOS keeps for the program; on a POSIX host one per argument.
+// text that DOS keeps for the program; on Windows one piece, the command
+// line as Windows keeps it, after the program's name, in the bytes of the
+// OEM code page (the bytes a batch file hands the DOS program); on a
+// POSIX host one per argument.
 int command_line_pieces();
 std::string_view command_line_piece(int index);
 
@@ -135,7 +151,8 @@ std::string_view command_line_piece(int index);
 // longer tail ends the run with BadFileName.
 std::span<char> command_tail_room();
 
-// How a switch such as "/IN" is found in the tail on this host.
+// How a switch such as "/IN" is found in the tail on this host: anywhere
+// on DOS, at a word's start where paths may hold '/' (POSIX, Windows).
 SwitchSearch switch_rule();
 
 // ---------------------------------------------------------------------------
@@ -158,8 +175,9 @@ ClockFields read_clock_fields();
 // beside the console (standard error).
 
 // One note, where kTakesNotes: the program's name as the host's tools
-// prefix it, the text and a line end, on that channel, after what is held
-// for the console.
+// prefix it, the text and the console's line end, on that channel, after
+// what is held for the console. A reason from the OS is in the OS's own
+// words (strerror, FormatMessage).
 void write_note(TextPieces text);
 
 // Why find_host_files matched no file for `name`, in the host's words.
