@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/platform.hpp"
 #include "platform/shared/host.hpp"
@@ -106,8 +107,11 @@ bool find_host_files(std::string_view name, MatchVisitor visit, void* context)
     // Each match is named by the directory part of the name and the name
     // the search gives, or its short name where the long one has a
     // character that the OEM code page lacks.
-    static char found[MAX_PATH * 4 + 260];
-    const std::size_t directory = std::min(win32::directory_length(name), sizeof found - MAX_PATH * 3);
+    // Room for the directory part of the longest name and for a found
+    // name of MAX_PATH characters, each up to 3 bytes in the OEM code page.
+    static char found[win32::kWideNameRoom + MAX_PATH * 3];
+    const std::size_t directory = win32::directory_length(name);
+    if (directory > win32::kWideNameRoom) win32::fail_on(as_typed(name), ERROR_FILENAME_EXCED_RANGE);
     std::copy_n(name.data(), directory, found);
     do {
         if ((win32::find_data.dwFileAttributes & win32::kNotAFile) != 0) continue;
