@@ -405,6 +405,13 @@ std::vector<Scenario> fault_scenarios()
                        .prepare = [](const std::filesystem::path& dir) {
                            std::filesystem::create_symlink("/dev/null", dir / "USERS");
                        }}));
+    // On Windows a device name opens a device: NUL as USERS passes Wine's
+    // existence test, and the open refuses it as no file.
+    s.push_back(windows_only(fault({.name = "device_name_as_users",
+                                    .files = caller_files(),
+                                    .runs = {{"NUL LASTCALL.FD", kBanner + fatal("Path/File access error"), 255, "",
+                                              "talvikcw: NUL: a device, not a file\n"}},
+                                    .expect_files = {{"TALVIKC.EXE", exe_holding(1, 600)}}})));
     // Lower case comes before any other spelling, for every letter: in a
     // directory "Z" with "Users" and "users", Z/USERS is "Z/users".
     s.push_back(fault({.name = "lower_case_first_for_every_letter",
