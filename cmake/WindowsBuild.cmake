@@ -19,7 +19,6 @@ endif()
 
 if(TALVIKC_WINDOWS_AVAILABLE)
   include(ExternalProject)
-  set(TALVIKC_WINDOWS_PROGRAMS)
   foreach(arch x86_64 i686)
     set(tree "${CMAKE_BINARY_DIR}/windows-${arch}")
     set(TALVIKC_WINDOWS_TREE_${arch} "${tree}")
