@@ -11,8 +11,9 @@
 # freestanding: only the header-only standard headers below. Of the
 # platform, the floors above it see platform.hpp alone (and an entry point
 # its OS layer's start-up); shared/ sees no OS layer; an OS layer sees of
-# shared/ only host.hpp, the list it implements, and dos_errors.hpp, the
-# map of DOS's error codes that DOS and Win32 share.
+# shared/ only host.hpp, the list it implements, dos_errors.hpp, the map
+# of DOS's error codes that DOS and Win32 share, and held_output.hpp, the
+# console buffer of the hosts whose writes are system calls.
 #
 # With TESTS_DIR, the tests' floors too (an include of src/ is no floor of
 # the tests'):
@@ -58,6 +59,7 @@ platform_include_allowed() {
     platform/posix/*:platform/shared/host.hpp | platform/dos/*:platform/shared/host.hpp) return 0 ;;
     platform/win32/*:platform/shared/host.hpp) return 0 ;;
     platform/dos/*:platform/shared/dos_errors.hpp | platform/win32/*:platform/shared/dos_errors.hpp) return 0 ;;
+    platform/posix/*:platform/shared/held_output.hpp | platform/win32/*:platform/shared/held_output.hpp) return 0 ;;
   esac
   return 1
 }

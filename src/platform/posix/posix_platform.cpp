@@ -22,6 +22,7 @@
 #include "platform/posix/host_names.hpp"
 #include "platform/posix/posix_start.hpp"
 #include "platform/posix/system_calls.hpp"
+#include "platform/shared/held_output.hpp"
 #include "platform/shared/host.hpp"
 
 extern "C" char __executable_start;  // the program's load base, from the linker
@@ -35,19 +36,13 @@ using namespace posix;  // the sys_ calls
 // ---------------------------------------------------------------------------
 // Console
 
-char console_buffer[4096];
-std::size_t console_pending = 0;
-
-void flush_console()
+std::size_t write_stdout(const char* bytes, std::size_t size)
 {
-    std::size_t done = 0;
-    while (done < console_pending) {
-        const ssize_t n = sys_write(STDOUT_FILENO, console_buffer + done, console_pending - done);
-        if (n <= 0) break;  // nobody reads the console: nothing left to tell
-        done += static_cast<std::size_t>(n);
-    }
-    console_pending = 0;
+    const ssize_t n = sys_write(STDOUT_FILENO, bytes, size);
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
+
+HeldOutput<write_stdout> console;
 
 // ---------------------------------------------------------------------------
 // Files
@@ -117,16 +112,7 @@ const bool kTakesNotes = true;  // see write_note
 namespace host {
 
 // Standard output, held in memory until it fills or the program ends.
-void write_console(std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        if (console_pending == sizeof console_buffer) flush_console();
-        const std::size_t n = std::min(bytes.size(), sizeof console_buffer - console_pending);
-        std::memcpy(console_buffer + console_pending, bytes.data(), n);
-        console_pending += n;
-        bytes.remove_prefix(n);
-    }
-}
+void write_console(std::string_view bytes) { console.add(bytes); }
 
 // The host's line end on the console; files keep CR LF.
 const std::string_view kConsoleLineEnd = "\n";
@@ -246,7 +232,7 @@ bool console_is_interactive() { return sys_isatty(STDIN_FILENO) && sys_isatty(ST
 // the terminal back as it was.
 void wait_for_key()
 {
-    flush_console();
+    console.flush();
     termios saved;
     if (sys_tcgetattr(STDIN_FILENO, &saved) != 0) return;
     termios raw = saved;
@@ -265,7 +251,7 @@ void explain_failure() { posix::write_failure_note(); }
 
 void exit_program(std::uint8_t code)
 {
-    flush_console();
+    console.flush();
     _exit(code);
 }
 
@@ -273,18 +259,10 @@ void exit_program(std::uint8_t code)
 // terminal they stand below the text that they explain.
 void write_note(TextPieces text)
 {
-    flush_console();
-    char line[PATH_MAX + 256];
-    std::size_t length = 0;
-    const auto add = [&](std::string_view piece) {
-        const std::size_t n = std::min(piece.size(), sizeof line - 1 - length);
-        std::memcpy(line + length, piece.data(), n);
-        length += n;
-    };
-    add("talvikc: ");
-    for (const TextPiece& piece : text) add(piece.text);
-    line[length++] = '\n';
-    (void)!sys_write(STDERR_FILENO, line, length);
+    console.flush();
+    char room[PATH_MAX + 256];
+    const std::string_view line = note_line(room, "talvikc", text, kConsoleLineEnd);
+    (void)!sys_write(STDERR_FILENO, line.data(), line.size());
 }
 
 std::string_view not_found_reason(std::string_view name)

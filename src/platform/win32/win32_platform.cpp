@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "platform/platform.hpp"
+#include "platform/shared/held_output.hpp"
 #include "platform/shared/host.hpp"
 #include "platform/win32/win32_names.hpp"
 #include "platform/win32/win32_notes.hpp"
@@ -38,21 +39,13 @@ HANDLE to_win32(host::Handle handle) { return reinterpret_cast<HANDLE>(handle); 
 // ---------------------------------------------------------------------------
 // Console
 
-char console_buffer[4096];
-std::size_t console_pending = 0;
-
-void flush_console()
+std::size_t write_stdout(const char* bytes, std::size_t size)
 {
-    std::size_t done = 0;
-    while (done < console_pending) {
-        DWORD n = 0;
-        if (!WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), console_buffer + done,
-                       static_cast<DWORD>(console_pending - done), &n, nullptr) || n == 0)
-            break;  // nobody reads the console: nothing left to tell
-        done += n;
-    }
-    console_pending = 0;
+    DWORD n = 0;
+    return WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes, static_cast<DWORD>(size), &n, nullptr) ? n : 0;
 }
+
+HeldOutput<write_stdout> console;
 
 bool is_console(DWORD which)
 {
@@ -127,16 +120,8 @@ const bool kTakesNotes = true;  // see write_note
 
 namespace host {
 
-void write_console(std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        if (console_pending == sizeof console_buffer) flush_console();
-        const std::size_t n = std::min(bytes.size(), sizeof console_buffer - console_pending);
-        std::memcpy(console_buffer + console_pending, bytes.data(), n);
-        console_pending += n;
-        bytes.remove_prefix(n);
-    }
-}
+// Standard output, held in memory until it fills or the program ends.
+void write_console(std::string_view bytes) { console.add(bytes); }
 
 const std::string_view kConsoleLineEnd = "\r\n";
 
@@ -269,7 +254,7 @@ bool console_is_interactive() { return is_console(STD_INPUT_HANDLE) && is_consol
 // with typed-ahead keys dropped first; the console does not echo events.
 void wait_for_key()
 {
-    flush_console();
+    console.flush();
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     FlushConsoleInputBuffer(input);
     for (;;) {
@@ -286,26 +271,16 @@ void explain_failure() { win32::write_failure_note(); }
 
 void exit_program(std::uint8_t code)
 {
-    flush_console();
+    console.flush();
     ExitProcess(code);
 }
 
 // Notes go to standard error, after what the console holds.
 void write_note(TextPieces text)
 {
-    flush_console();
-    char line[2048];
-    std::size_t length = 0;
-    const auto add = [&](std::string_view piece) {
-        const std::size_t n = std::min(piece.size(), sizeof line - 2 - length);
-        std::memcpy(line + length, piece.data(), n);
-        length += n;
-    };
-    add(win32::kProgramName);
-    add(": ");
-    for (const TextPiece& piece : text) add(piece.text);
-    add("\r\n");
-    win32::write_errors({line, length});
+    console.flush();
+    char room[2048];
+    win32::write_errors(note_line(room, win32::kProgramName, text, kConsoleLineEnd));
 }
 
 std::string_view executable_template()
@@ -329,7 +304,7 @@ void clear_host_screen()
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     CONSOLE_SCREEN_BUFFER_INFO screen;
     if (!GetConsoleScreenBufferInfo(output, &screen)) return;
-    flush_console();
+    console.flush();
     const DWORD cells = static_cast<DWORD>(screen.dwSize.X) * static_cast<DWORD>(screen.dwSize.Y);
     DWORD n = 0;
     FillConsoleOutputCharacterW(output, L' ', cells, {0, 0}, &n);
