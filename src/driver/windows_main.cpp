@@ -14,6 +14,7 @@ int main(int argc, char** argv)
 {
     talvikc::platform::win32::start();
     if (argc == 2 && talvikc::is_host_option(argv[1]))
-        talvikc::answer_host_option({"talvikcw", "Exit code (ERRORLEVEL)", "README.TXT"}, argv[1]);
+        talvikc::answer_host_option({talvikc::platform::win32::kProgramName, "Exit code (ERRORLEVEL)", "README.TXT"},
+                                     argv[1]);
     talvikc::run_program();
 }

@@ -12,11 +12,9 @@
 
 #include "platform/platform.hpp"
 #include "platform/shared/host.hpp"
+#include "platform/win32/win32_start.hpp"
 
 namespace talvikc::platform::win32 {
-
-// The program's name in every note and in its own help.
-inline constexpr std::string_view kProgramName = "talvikcw";
 
 // The failure that a Win32 error code of a file operation stands for.
 // Codes 2 to 53h are DOS's own; the rest are Windows's additions.
