@@ -1,9 +1,6 @@
 // The native program on a terminal: the screen is cleared with an escape
 // sequence, and the fatal-error report waits for a key with echo off,
 // dropping keys typed ahead, and puts the terminal back afterwards.
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -24,44 +21,17 @@ protected:
     // output goes to that file instead.
     void start(const std::vector<std::string>& arguments, const char* output_file = nullptr)
     {
-        ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
-        std::vector<char*> argv{const_cast<char*>(TALVIKC_NATIVE_PATH)};
-        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        child_ = fork();
-        if (child_ == 0) {
-            setsid();
-            ioctl(slave_, TIOCSCTTY, 0);
-            dup2(slave_, 0), dup2(slave_, 1), dup2(slave_, 2);
-            close(master_);
-            if (chdir(dir_.path().c_str()) != 0) _exit(126);
-            if (output_file) {
-                const int out = open(output_file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                if (out < 0 || dup2(out, 1) < 0) _exit(126);
-            }
-            alarm(20);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
+        std::vector<std::string> argv = {TALVIKC_NATIVE_PATH};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        const TerminalChild child = start_on_terminal(argv, dir_.path(), output_file);
+        child_ = child.pid, master_ = child.master, slave_ = child.slave;
     }
 
     // Reads what the program shows until `text` appears at or after `from`,
     // or `ms` pass.
     bool read_until(const std::string& text, int ms, std::size_t from = 0)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (output_.find(text, from) == std::string::npos) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                end - std::chrono::steady_clock::now()).count();
-            if (left <= 0) return false;
-            pollfd fd{master_, POLLIN, 0};
-            if (poll(&fd, 1, static_cast<int>(left)) <= 0) continue;
-            char buffer[4096];
-            const ssize_t n = read(master_, buffer, sizeof buffer);
-            if (n <= 0) return false;
-            output_.append(buffer, static_cast<std::size_t>(n));
-        }
-        return true;
+        return read_terminal_until(master_, output_, text, ms, from);
     }
 
     bool still_running() { return waitpid(child_, &status_, WNOHANG) == 0; }

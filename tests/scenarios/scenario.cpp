@@ -196,6 +196,34 @@ std::int64_t local_seconds_now()
     return static_cast<std::int64_t>(now) + local.tm_gmtoff;
 }
 
+std::string lay_out_on_host(const Scenario& scenario, const std::filesystem::path& dir,
+                            std::optional<SmallFileSystem>& small,
+                            const std::function<void(const std::filesystem::path&)>& hand_over)
+{
+    if (scenario.full_disk) {
+        small.emplace(dir);
+        if (!small->reason().empty()) return small->reason();
+    }
+    for (const BoardFile& file : scenario.files) {
+        if (file.name == "TALVIKC.EXE" && file.bytes.empty()) return "no DOS build to copy";
+        write_file(dir / file.name, file.bytes, file.read_only);
+    }
+    if (scenario.prepare) scenario.prepare(dir);
+    if (hand_over) hand_over(dir);
+    if (small) small->fill();
+    return {};
+}
+
+void expect_unix_runs(const std::filesystem::path& dir, const std::vector<Run>& runs)
+{
+    for (const Run& run : runs) {
+        SCOPED_TRACE("Unix program, tail: " + run.tail);
+        const ProcessResult result = run_native(dir, split_tail(run.tail));
+        expect_run(run, result.exit_code, result.output, false);
+        EXPECT_EQ(result.errors, run.host_errors) << "standard error";
+    }
+}
+
 std::vector<Scenario> all_scenarios()
 {
     std::vector<Scenario> all;

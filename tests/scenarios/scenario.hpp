@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 
 #include "support/failure_report.hpp"
 #include "support/fixtures.hpp"
+#include "support/native_process.hpp"
 
 namespace talvikc::e2e {
 
@@ -155,6 +157,20 @@ void expect_log(const Outcome& outcome, const ExpectedLog& log);
 
 // Checks everything but the console of a finished scenario.
 void expect_outcome(const Scenario& scenario, const Outcome& outcome);
+
+// Lays `scenario` out in `dir` for a program that runs on this host (the
+// Unix one, or the Windows one under Wine): its files, its prepare step,
+// `hand_over(dir)` where given (the directory to the user who runs the
+// program), and for a full-disk scenario a small file system in `small`,
+// left full. Gives why the scenario cannot run here, empty when it can.
+std::string lay_out_on_host(const Scenario& scenario, const std::filesystem::path& dir,
+                            std::optional<SmallFileSystem>& small,
+                            const std::function<void(const std::filesystem::path&)>& hand_over = {});
+
+// Runs the Unix program in `dir` for each of `runs`, each tail split into
+// arguments at every blank, and checks its console, exit code and
+// standard error.
+void expect_unix_runs(const std::filesystem::path& dir, const std::vector<Run>& runs);
 
 // The files of two lists, one after the other.
 std::vector<BoardFile> operator+(std::vector<BoardFile> a, const std::vector<BoardFile>& b);

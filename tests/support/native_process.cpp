@@ -3,6 +3,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -145,6 +148,50 @@ ProcessResult run_native(const std::filesystem::path& dir, const std::vector<std
     waitpid(child, &status, 0);
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+TerminalChild start_on_terminal(const std::vector<std::string>& argv, const std::filesystem::path& dir,
+                                const char* output_file, bool input_from_null, unsigned seconds)
+{
+    TerminalChild child;
+    if (openpty(&child.master, &child.slave, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
+    std::vector<char*> words;
+    for (const std::string& word : argv) words.push_back(const_cast<char*>(word.c_str()));
+    words.push_back(nullptr);
+    child.pid = fork();
+    if (child.pid == 0) {
+        setsid();
+        ioctl(child.slave, TIOCSCTTY, 0);
+        dup2(child.slave, 0), dup2(child.slave, 1), dup2(child.slave, 2);
+        close(child.master);
+        if (input_from_null && dup2(open("/dev/null", O_RDONLY), 0) < 0) _exit(126);
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        if (output_file) {
+            const int out = open(output_file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || dup2(out, 1) < 0) _exit(126);
+        }
+        alarm(seconds);
+        execv(words[0], words.data());
+        _exit(127);
+    }
+    return child;
+}
+
+bool read_terminal_until(int master, std::string& shown, const std::string& text, int ms, std::size_t from)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (shown.find(text, from) == std::string::npos) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return false;
+        pollfd fd{master, POLLIN, 0};
+        if (poll(&fd, 1, static_cast<int>(left)) <= 0) continue;
+        char buffer[4096];
+        const ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        shown.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
 }
 
 }  // namespace talvikc::e2e

@@ -1,6 +1,8 @@
 // Scratch directories and runs of the native program for the tests.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -58,5 +60,23 @@ struct ProcessResult {
 // arguments and standard input from /dev/null; kills it after `seconds`.
 ProcessResult run_native(const std::filesystem::path& dir, const std::vector<std::string>& arguments,
                          const std::string& program = TALVIKC_NATIVE_PATH, unsigned seconds = 30);
+
+// A program started with a new terminal (a pty) as its controlling
+// terminal and its standard streams, in `dir`; with `output_file`, its
+// standard output goes to that file, and with `input_from_null` its
+// standard input is /dev/null. `argv` is the program and its arguments.
+// Killed after `seconds`.
+struct TerminalChild {
+    pid_t pid = -1;
+    int master = -1;  // what the terminal shows; what is written is typed
+    int slave = -1;   // the terminal itself, for its settings
+};
+TerminalChild start_on_terminal(const std::vector<std::string>& argv, const std::filesystem::path& dir,
+                                const char* output_file = nullptr, bool input_from_null = false,
+                                unsigned seconds = 20);
+
+// Reads from a terminal's master into `shown` until `text` appears in it at
+// or after `from`, or `ms` pass; false when it did not appear.
+bool read_terminal_until(int master, std::string& shown, const std::string& text, int ms, std::size_t from = 0);
 
 }  // namespace talvikc::e2e

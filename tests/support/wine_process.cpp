@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace talvikc::e2e {
@@ -78,10 +79,15 @@ const std::filesystem::path& wine_programs()
 void hand_to_wine_user(const std::filesystem::path& dir)
 {
     if (geteuid() != 0) return;
-    unsigned uid = 0, gid = 0;
-    FILE* user = popen((std::string(kSession) + " user").c_str(), "r");
-    if (user == nullptr || std::fscanf(user, "%u %u", &uid, &gid) != 2) throw std::runtime_error("no Wine user");
-    pclose(user);
+    // The session's script names its user; asked once per test program.
+    static const auto [uid, gid] = [] {
+        unsigned user_id = 0, group_id = 0;
+        FILE* user = popen((std::string(kSession) + " user").c_str(), "r");
+        if (user == nullptr || std::fscanf(user, "%u %u", &user_id, &group_id) != 2)
+            throw std::runtime_error("no Wine user");
+        pclose(user);
+        return std::pair{user_id, group_id};
+    }();
     if (lchown(dir.c_str(), uid, gid) != 0) throw std::runtime_error("cannot hand over " + dir.string());
     if (!std::filesystem::is_directory(dir)) return;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))

@@ -2,17 +2,13 @@
 // report waits for a key when standard input and output are both the
 // console, and ends at once when standard input is NUL, the unattended
 // form of the batch-file lines.
-#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/fixtures.hpp"
@@ -43,46 +39,17 @@ protected:
     // `input_from_null`, standard input is NUL.
     void start(bool input_from_null)
     {
-        int slave = -1;
-        ASSERT_EQ(openpty(&master_, &slave, nullptr, nullptr, nullptr), 0);
-        const std::string program = (wine_programs() / "talvikcw.exe").string();
-        std::vector<std::string> words = {TALVIKC_WINE_SESSION};
-        for (const std::string& w : as_wine_user({"wine", program, "USERS", "LASTCALL.FD"})) words.push_back(w);
-        std::vector<char*> argv;
-        for (std::string& w : words) argv.push_back(w.data());
-        argv.push_back(nullptr);
-        child_ = fork();
-        if (child_ == 0) {
-            setsid();
-            ioctl(slave, TIOCSCTTY, 0);
-            dup2(slave, 0), dup2(slave, 1), dup2(slave, 2);
-            if (input_from_null) dup2(open("/dev/null", O_RDONLY), 0);
-            close(master_);
-            if (chdir(dir_.path().c_str()) != 0) _exit(126);
-            alarm(30);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(slave);
+        std::vector<std::string> argv = {TALVIKC_WINE_SESSION};
+        for (const std::string& w :
+             as_wine_user({"wine", (wine_programs() / "talvikcw.exe").string(), "USERS", "LASTCALL.FD"}))
+            argv.push_back(w);
+        const TerminalChild child = start_on_terminal(argv, dir_.path(), nullptr, input_from_null, 30);
+        child_ = child.pid, master_ = child.master;
+        close(child.slave);
     }
 
     // Reads the console until `text` shows or `ms` pass.
-    bool read_until(const std::string& text, int ms)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (shown_.find(text) == std::string::npos) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
-            if (left <= 0) return false;
-            pollfd fd{master_, POLLIN, 0};
-            if (poll(&fd, 1, static_cast<int>(left)) <= 0) continue;
-            char buffer[4096];
-            const ssize_t n = read(master_, buffer, sizeof buffer);
-            if (n <= 0) return false;
-            shown_.append(buffer, static_cast<std::size_t>(n));
-        }
-        return true;
-    }
+    bool read_until(const std::string& text, int ms) { return read_terminal_until(master_, shown_, text, ms); }
 
     // The exit code once the program ends within `ms`, else -2; what it
     // shows meanwhile is kept.

@@ -25,35 +25,18 @@ TEST_P(Windows, Scenario)
     const Scenario& scenario = GetParam();
     ScratchDirectory dir(scenario.name);
     std::optional<SmallFileSystem> small;
-    if (scenario.full_disk) {
-        small.emplace(dir.path());
-        if (!small->reason().empty()) GTEST_SKIP() << small->reason();
-    }
-    for (const BoardFile& file : scenario.files) {
-        if (file.name == "TALVIKC.EXE" && file.bytes.empty()) GTEST_SKIP() << "no DOS build to copy";
-        write_file(dir.path() / file.name, file.bytes, file.read_only);
-    }
-    if (scenario.prepare) scenario.prepare(dir.path());
-    hand_to_wine_user(dir.path());
-    if (small) small->fill();
+    const std::string skip = lay_out_on_host(scenario, dir.path(), small, hand_to_wine_user);
+    if (!skip.empty()) GTEST_SKIP() << skip;
     const std::vector<std::string> laid_out = regular_files_in(dir.path());
     ClockWindow clock{local_seconds_now(), 0};
-    const auto unix_runs = [&](const std::vector<e2e::Run>& runs) {
-        for (const e2e::Run& run : runs) {
-            SCOPED_TRACE("Unix program, tail: " + run.tail);
-            const ProcessResult result = run_native(dir.path(), split_tail(run.tail));
-            expect_run(run, result.exit_code, result.output, false);
-            EXPECT_EQ(result.errors, run.host_errors) << "standard error";
-        }
-    };
-    unix_runs(scenario.host_runs_before);
+    expect_unix_runs(dir.path(), scenario.host_runs_before);
     for (const e2e::Run& run : scenario.runs) {
         SCOPED_TRACE("tail: " + run.tail);
         const ProcessResult result = run_windows(dir.path(), run.tail, bits);
         expect_run(run, result.exit_code, result.output, true);
         EXPECT_EQ(compare_windows_errors(run.host_errors, run.windows_errors, result.errors), "") << "standard error";
     }
-    unix_runs(scenario.host_runs_after);
+    expect_unix_runs(dir.path(), scenario.host_runs_after);
     clock.last = local_seconds_now();
     expect_outcome(scenario, Outcome(dir.path(), clock, laid_out));
     if (HasFailure()) dir.keep();
