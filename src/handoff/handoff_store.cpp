@@ -5,6 +5,7 @@
 
 #include "log/debug_log.hpp"
 #include "platform/platform.hpp"
+#include "text/decimal_text.hpp"
 
 namespace talvikc {
 namespace {
@@ -60,9 +61,18 @@ HandoffRecord read_handoff_record(const HandoffStore& store)
     const int number = platform::free_file_number();
     platform::open_file(kExecutableName, number, platform::FileKind::Binary);
     std::array<std::uint8_t, kHandoffRecordSize> bytes;
-    platform::read_record(number, store.position, bytes);
+    const std::uint32_t held = platform::read_record(number, store.position, bytes);
     platform::close_file(number);
     log_line(log_texts::kExecutableClosed.text);
+    // Part of a record is no caller: only a logon run whose write of the
+    // record failed (and was reported) leaves one, so nobody was saved.
+    // Its number or minute made whole with zeros would carry a wrong call.
+    if (held > 0 && held < bytes.size()) {
+        const DecimalText count = decimal_text(static_cast<std::int32_t>(held));
+        platform::note({kExecutableName, ": holds ", count.view(),
+                        " of the hand-off record's 4 bytes, left by a logon run that failed: nobody is waiting"});
+        return {};
+    }
     return decode_handoff_record(bytes);
 }
 

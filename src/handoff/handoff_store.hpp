@@ -22,7 +22,8 @@ struct HandoffStore {
 // the fatal-error report with "Bad file format".
 HandoffStore locate_handoff_record();
 
-// Reads the record; what the file lacks reads as zeros.
+// Reads the record. A file that ends before the record holds nobody (a
+// fresh TALVIKC.EXE), and so does one that holds only part of it.
 HandoffRecord read_handoff_record(const HandoffStore& store);
 
 // The logon run's store of the caller it found in the node file; the file

@@ -51,7 +51,6 @@ inline constexpr auto kNodeFileRead = join_texts(" - Info retrieved from ", kNod
 // The logoff transfer.
 inline constexpr char kAttemptingToOpen[] = " - Attempting to open ";
 inline constexpr char kUsersFileRead[] = " - Users file read and closed";
-inline constexpr char kNoSuchRecord[] = " - No such record in ";
 inline constexpr char kConvertingCase[] = " - Converting user info to upper/lower case";
 inline constexpr char kPrintingCaller[] = " - Printing user info to screen";
 inline constexpr char kOpening[] = " - Opening ";
@@ -59,6 +58,9 @@ inline constexpr char kAssigningVariables[] = " - Assigning variables";
 inline constexpr char kCalculatingSystemTime[] = " - Calculating system time";
 inline constexpr char kWritingInfoTo[] = " - Writing info to ";
 inline constexpr char kClosed[] = " closed";
+// Another node's logoff run wrote its caller into the second record after
+// this run did (the path and LASTCALL.FD follow).
+inline constexpr char kLaterCallerIn[] = " - Later caller already in ";
 
 // The last line of a run: of a logoff run, and of every other.
 inline constexpr char kClosingLogAndExiting[] = " - Closing log file and exiting";

@@ -5,6 +5,7 @@
 
 #include "log/debug_log.hpp"
 #include "platform/platform.hpp"
+#include "text/decimal_text.hpp"
 
 namespace talvikc {
 
@@ -16,11 +17,20 @@ FetchedCaller fetch_user_record(std::string_view users_path, std::int16_t user_r
     platform::open_file(users_path, number, platform::FileKind::RecordsRead, kUserRecordLength);
     std::array<std::uint8_t, kUserRecordReadSize> bytes;
     const std::uint32_t held = platform::read_record(number, user_record_number, bytes);
-    // The length only for the note on a record beyond the end.
-    const std::int32_t users_length = platform::kTakesNotes && held == 0 ? platform::file_length(number) : 0;
+    // A record wholly beyond the end of USERS is no caller, and no nobody
+    // either: the paths swapped, a USERS packed since the logon, another
+    // file named as USERS. The caller stays waiting for a logoff run that
+    // names the right file.
+    if (held == 0) {
+        const DecimalText record = decimal_text(user_record_number);
+        const DecimalText length = decimal_text(platform::kTakesNotes ? platform::file_length(number) : 0);
+        platform::fatal_error(platform::Failure::InputPastEndOfFile,
+                              {platform::as_typed(users_path), ": no record ", record.view(), ": the file is ",
+                               length.view(), " bytes long, 400 bytes a record"});
+    }
     platform::close_file(number);
     log_line(log_texts::kUsersFileRead);
-    return {held > 0, user_record_refusal(bytes, held), users_length, decode_user_record(bytes)};
+    return {user_record_refusal(bytes, held), decode_user_record(bytes)};
 }
 
 void show_caller_summary(const UserRecord& record)

@@ -10,16 +10,15 @@
 namespace talvikc {
 
 struct FetchedCaller {
-    bool on_file = false;  // USERS holds at least the record's first byte
-    UserRecordRefusal refusal = UserRecordRefusal::None;  // for a record on file
-    std::int32_t users_length = 0;  // for a record not on file: the file's length
+    UserRecordRefusal refusal = UserRecordRefusal::None;
     UserRecord record;
 };
 
 // Reads record `user_record_number` (1 and up) of the USERS file at
-// `users_path`. A record that USERS holds only in part is on file, and its
-// missing bytes read as zeros; one that lies wholly beyond the end of USERS
-// is nobody's. Whether the record is a caller's is the refusal's to say.
+// `users_path`. A record that USERS holds only in part is read with its
+// missing bytes as zeros; one that lies wholly beyond the end of USERS ends
+// the run with Input past end of file. Whether the record is a caller's is
+// the refusal's to say.
 FetchedCaller fetch_user_record(std::string_view users_path, std::int16_t user_record_number);
 
 // Clears the screen and prints name, city and the two numbers.

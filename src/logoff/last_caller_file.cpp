@@ -24,22 +24,28 @@ void check_first_record(std::span<const std::uint8_t, kLastCallerRecordSize> fir
                                std::string_view(kLastCallerRefusalTexts[static_cast<int>(refusal)])});
 }
 
-// After the commit, the record is read back: a host that reports a write
-// done that never reached the file (DOSBox over a full host disk) shows
-// here, and the caller stays waiting.
-void confirm_on_disk(int number, std::string_view lastcall_path, const LastCallerBytes& written)
+// After the commit, the record is read back, and tells three cases apart.
+// It holds what this run wrote: done. It is missing, or holds what it held
+// before this run wrote it: the write never reached the file (DOSBox over a
+// full host disk reports such writes done), and the caller stays waiting.
+// It holds anything else: another node's logoff run wrote its caller there
+// after this one, as every node of a board shares one LASTCALL.FD; this
+// caller was the last one for a moment and is done (true).
+bool later_caller_on_disk(int number, std::string_view lastcall_path, const LastCallerBytes& before,
+                          const LastCallerBytes& written)
 {
     LastCallerBytes found;
     const std::uint32_t held = platform::read_record(number, kSecondRecordPosition, found);
-    bool same = held == found.size();
-    for (std::size_t i = 0; same && i < found.size(); ++i) same = found[i] == written[i];
-    if (same) return;
+    if (held == found.size() && found == written) return false;
     // A file that did not grow to hold the record had no room for it.
-    const bool lost = held < found.size();
-    platform::fatal_error(lost ? platform::Failure::DiskFull : platform::Failure::PathFileAccessError,
-                          {platform::as_typed(lastcall_path),
-                           lost ? std::string_view(": the caller's record did not reach the disk")
-                                : std::string_view(": the caller's record reads back otherwise than written")});
+    if (held < found.size())
+        platform::fatal_error(platform::Failure::DiskFull,
+                              {platform::as_typed(lastcall_path), ": the caller's record did not reach the disk"});
+    if (found == before)
+        platform::fatal_error(platform::Failure::PathFileAccessError,
+                              {platform::as_typed(lastcall_path),
+                               ": the caller's record reads back as it was before the write"});
+    return true;
 }
 
 }  // namespace
@@ -77,8 +83,13 @@ void update_last_caller_file(std::string_view lastcall_path, LastCallerRecord en
     // stops the machine from here on, the caller is in LASTCALL.FD or still
     // waiting in TALVIKC.EXE.
     platform::commit_file(number);
-    confirm_on_disk(number, lastcall_path, written);
+    const bool later_caller = later_caller_on_disk(number, lastcall_path, record, written);
     platform::close_file(number);
+    if (later_caller) {
+        log_named_file(log_texts::kLaterCallerIn, lastcall_path, log_texts::kLastCallName);
+        platform::note({platform::as_typed(lastcall_path),
+                        ": another run wrote its caller over this one after the write; this caller is done"});
+    }
     log_named_file(log_texts::kDash, lastcall_path, log_texts::kLastCallName, log_texts::kClosed);
 }
 

@@ -14,18 +14,6 @@ namespace talvikc {
 void transfer_caller(std::string_view users_path, std::string_view lastcall_path, HandoffRecord saved)
 {
     FetchedCaller fetched = fetch_user_record(users_path, saved.user_record_number);
-    // A record number that USERS does not reach names nobody: a node file
-    // written wrongly, a USERS file packed since the logon, or another file
-    // named as USERS. FrontDoor's file is left as it is rather than given
-    // an empty caller.
-    if (!fetched.on_file) {
-        log_named_file(log_texts::kNoSuchRecord, users_path, log_texts::kUsersName);
-        const DecimalText record = decimal_text(saved.user_record_number);
-        const DecimalText length = decimal_text(fetched.users_length);
-        platform::note({platform::as_typed(users_path), ": no record ", record.view(), ": the file is ", length.view(),
-                        " bytes long, 400 bytes a record"});
-        return;
-    }
     // A record that is no caller's must not reach FrontDoor's file.
     if (fetched.refusal != UserRecordRefusal::None) {
         const DecimalText record = decimal_text(saved.user_record_number);

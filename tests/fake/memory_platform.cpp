@@ -53,6 +53,12 @@ struct World {
     platform::Failure failure_to_give;
     SharedFile files[kMaxFiles];
     char writes_vanish_from[128];
+    struct {
+        char file[128];
+        std::uint32_t offset, size;
+        std::uint8_t bytes[256];
+        bool landed;
+    } rival;
     // Done.
     SharedHandle handles[kMaxHandles];
     char console[32 * 1024];
@@ -292,6 +298,14 @@ void sync_host_file(Handle handle)
     fake::SharedFile& file = world->files[h.file];
     std::copy_n(file.bytes, file.size, file.disk_bytes);
     file.disk_size = file.size;
+    auto& rival = world->rival;
+    if (!rival.landed && fake::same_name(rival.file, file.name)) {
+        // The other run's write, synced by the other run: in the file and on
+        // the disk alike.
+        rival.landed = true;
+        for (std::uint8_t* bytes : {file.bytes, file.disk_bytes}) std::copy_n(rival.bytes, rival.size, bytes + rival.offset);
+        file.size = file.disk_size = std::max(file.size, rival.offset + rival.size);
+    }
 }
 
 void close_host_file(Handle handle)
@@ -369,6 +383,14 @@ RunResult run_in_memory(const RunInput& input)
     w.failure_to_give = input.failure;
     if (input.writes_vanish_from.size() >= sizeof w.writes_vanish_from) throw std::runtime_error("name too long");
     std::copy(input.writes_vanish_from.begin(), input.writes_vanish_from.end(), w.writes_vanish_from);
+    const RunInput::RivalWrite& rival = input.rival_write;
+    if (rival.file.size() >= sizeof w.rival.file || rival.bytes.size() > sizeof w.rival.bytes ||
+        rival.offset + rival.bytes.size() > kFileCapacity)
+        throw std::runtime_error("the rival write does not fit the memory platform");
+    std::copy(rival.file.begin(), rival.file.end(), w.rival.file);
+    std::copy(rival.bytes.begin(), rival.bytes.end(), w.rival.bytes);
+    w.rival.offset = rival.offset;
+    w.rival.size = static_cast<std::uint32_t>(rival.bytes.size());
     if (input.files.size() > kMaxFiles) throw std::runtime_error("too many files for the memory platform");
     for (std::size_t i = 0; i < input.files.size(); ++i) {
         const MemoryFile& f = input.files[i];

@@ -60,6 +60,14 @@ struct RunInput {
     // 0: no power cut. n: the power fails once n operations are done (past
     // the last one: after the run has ended).
     int power_cut_after = 0;
+    // Another run's write into `file` (another node's logoff run on the
+    // shared LASTCALL.FD), landing once this run first syncs that file:
+    // between its write and its read-back. Empty file: none.
+    struct RivalWrite {
+        std::string file;
+        std::uint32_t offset = 0;
+        std::string bytes;
+    } rival_write;
 };
 
 // What a run did.

@@ -25,6 +25,7 @@ struct WholeRun {
     int screen_clears = 1;                 // at the start; again before a caller summary
     std::string notes;                     // beside the console, one line each
     std::string writes_vanish_from;        // a host that drops this file's writes
+    fake::RunInput::RivalWrite rival_write;  // another node's write before the read-back
 };
 
 inline void PrintTo(const WholeRun& run, std::ostream* out) { *out << run.name; }
@@ -39,6 +40,12 @@ inline std::vector<WholeRun> whole_runs()
     const std::vector<std::string>& kLogHandoff = e2e::kLogHandoffRead;
     const std::vector<std::string> kLogNodeRead = {" - Checking for PCBOARD.SYS", " - Getting PCBOARD.SYS info",
                                                    " - Info retrieved from PCBOARD.SYS"};
+    // Another node's caller, and the log of a transfer that finds it in
+    // LASTCALL.FD after its own write.
+    const Bytes jane = "\x08" + e2e::padded("Jane Doe", 30) + "\x06" + e2e::padded("Bergen", 40) + e2e::le16(3) +
+                       e2e::le16(4) + e2e::le16(22) + e2e::le16(0) + e2e::le32(1798057700);
+    std::vector<std::string> later_caller_transfer = e2e::kLogTransfer;
+    later_caller_transfer.insert(later_caller_transfer.end() - 1, " - Later caller already in LASTCALL.FDLASTCALL.FD");
     // The ignored words are logged right after the command line.
     std::vector<std::string> ignoring_log = e2e::log_to_banner("USERS LASTCALL.FD /I /DEBUG /OUT -IN");
     ignoring_log.insert(ignoring_log.begin() + 1, {" - Ignoring /I: not a switch", " - Ignoring /OUT: not a switch",
@@ -83,18 +90,15 @@ inline std::vector<WholeRun> whole_runs()
           {"TALVIKC.EXE", kExeCleared},
           {"TALVIKC.LOG", log_file(e2e::log_to_banner("USERS LASTCALL.FD /DEBUG") + kLogHandoff + e2e::kLogTransfer + e2e::kLogFinish)}},
          2},
-        // A saved record beyond the end of USERS is nobody: LASTCALL.FD,
-        // read-only here, is not even opened.
-        {"logoff_of_a_record_beyond_users_transfers_nobody", "USERS LASTCALL.FD /DEBUG",
+        // A saved record beyond the end of USERS is refused, and the caller
+        // stays waiting; LASTCALL.FD, read-only here, is not even opened.
+        {"logoff_of_a_record_beyond_users_keeps_the_caller", "USERS LASTCALL.FD /DEBUG",
          without(bbs(e2e::exe_holding(2, kLogonMinute)), "LASTCALL.FD") +
              std::vector<MemoryFile>{{"LASTCALL.FD", e2e::lastcall_file(), true}},
-         e2e::kBanner, 0, {},
-         {{"TALVIKC.EXE", kExeCleared},
-          {"TALVIKC.LOG", log_file(e2e::log_to_banner("USERS LASTCALL.FD /DEBUG") + kLogHandoff +
-                                   std::vector<std::string>{" - Attempting to open USERSUSERS",
-                                                            " - Users file read and closed",
-                                                            " - No such record in USERSUSERS"} +
-                                   e2e::kLogFinish)}},
+         e2e::kBanner + "\nInput past end of file in module TALVIKC  at address 0000:0000\n", 0,
+         platform::Failure::InputPastEndOfFile,
+         {{"TALVIKC.LOG", log_file(e2e::log_to_banner("USERS LASTCALL.FD /DEBUG") + kLogHandoff +
+                                   std::vector<std::string>{" - Attempting to open USERSUSERS"})}},
          1, "USERS: no record 2: the file is 400 bytes long, 400 bytes a record\n"},
         {"logoff_into_an_empty_lastcall_file", "USERS LASTCALL.FD",
          without(waiting, "LASTCALL.FD") + std::vector<MemoryFile>{{"LASTCALL.FD", ""}}, kJohnShown, 0, {},
@@ -119,6 +123,31 @@ inline std::vector<WholeRun> whole_runs()
          without(waiting, "LASTCALL.FD") + std::vector<MemoryFile>{{"LASTCALL.FD", ""}},
          kJohnShown + "\nDisk full in module TALVIKC  at address 0000:0000\n", 0, platform::Failure::DiskFull, {}, 2,
          "LASTCALL.FD: the caller's record did not reach the disk\n", "LASTCALL.FD"},
+        // The same on a host that drops the write into a file that holds
+        // record 2 already: it reads back as it was.
+        {"a_write_that_never_lands_over_an_old_caller_keeps_the_caller", "USERS LASTCALL.FD", waiting,
+         kJohnShown + "\nPath/File access error in module TALVIKC  at address 0000:0000\n", 0,
+         platform::Failure::PathFileAccessError, {}, 2,
+         "LASTCALL.FD: the caller's record reads back as it was before the write\n", "LASTCALL.FD"},
+        // Another node's logoff run writes its caller into the shared
+        // LASTCALL.FD between this run's write and its read-back: that
+        // caller is the last one now, and John is done.
+        {"a_later_caller_from_another_node_ends_the_transfer", "USERS LASTCALL.FD /DEBUG", waiting, kJohnShown, 0,
+         {},
+         {{"LASTCALL.FD", e2e::lastcall_file().replace(84, 84, jane)},
+          {"TALVIKC.EXE", kExeCleared},
+          {"TALVIKC.LOG",
+           log_file(e2e::log_to_banner("USERS LASTCALL.FD /DEBUG") + kLogHandoff + later_caller_transfer +
+                    e2e::kLogFinish)}},
+         2, "LASTCALL.FD: another run wrote its caller over this one after the write; this caller is done\n", "",
+         {"LASTCALL.FD", 84, jane}},
+        // One that writes back exactly the bytes that were there before
+        // cannot be told from a write that never landed: John stays waiting.
+        {"a_later_caller_of_the_old_bytes_reads_as_a_lost_write", "USERS LASTCALL.FD", waiting,
+         kJohnShown + "\nPath/File access error in module TALVIKC  at address 0000:0000\n", 0,
+         platform::Failure::PathFileAccessError, {{"LASTCALL.FD", e2e::lastcall_file()}}, 2,
+         "LASTCALL.FD: the caller's record reads back as it was before the write\n", "",
+         {"LASTCALL.FD", 84, e2e::lastcall_file().substr(84, 84)}},
         // Words that are no switch do nothing, and say so, as does a logoff
         // run that finds nobody waiting; a logon run that finds a caller
         // still waiting says whom it replaces.

@@ -23,7 +23,10 @@ TEST_P(WholeRuns, ScreenBeepsEndAndFiles)
 {
     const WholeRun& row = GetParam();
     const RunResult result =
-        fake::run_in_memory({.tail = row.tail, .files = row.files, .writes_vanish_from = row.writes_vanish_from});
+        fake::run_in_memory({.tail = row.tail,
+                             .files = row.files,
+                             .writes_vanish_from = row.writes_vanish_from,
+                             .rival_write = row.rival_write});
     ASSERT_NE(result.end, RunResult::End::Violation) << result.violation;
     ASSERT_NE(result.end, RunResult::End::Crash) << result.violation;
     EXPECT_EQ(result.console, row.console);

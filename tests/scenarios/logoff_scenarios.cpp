@@ -128,10 +128,11 @@ std::vector<Scenario> logoff_scenarios()
                      .expect_files = {{"TALVIKC.EXE", kClearedExe}, {"USERS", users}},
                      .check = [third](const Outcome& o) { expect_lastcall(o, lastcall_file(), third); }});
     }
-    // A record wholly beyond the end of USERS names nobody: no summary,
-    // LASTCALL.FD untouched, the record cleared, one log line. USERS ends
-    // exactly where record 2 begins, and in the middle of record 3.
-    // On a Unix host a note names the file, the record and the length.
+    // A record wholly beyond the end of USERS is refused before anything is
+    // written, and the caller stays waiting: the paths swapped, or a USERS
+    // packed since the logon, must not lose the caller. USERS ends exactly
+    // where record 2 begins, and in the middle of record 3. On a host a
+    // note names the file, the record and the length.
     for (const auto& [name, users, record] :
          {std::tuple{"logoff_record_beyond_the_end_of_users", user_record({"ONLY", "ONE"}), 2},
           std::tuple{"logoff_record_beyond_a_cut_users_file",
@@ -139,14 +140,14 @@ std::vector<Scenario> logoff_scenarios()
           std::tuple{"logoff_largest_record_beyond_the_end_of_users", user_record({"ONLY", "ONE"}), 32767}}) {
         s.push_back({.name = name,
                      .files = {{"USERS", users}, {"LASTCALL.FD", lastcall_file()}, {"TALVIKC.EXE", exe_holding(record, 600)}},
-                     .runs = {{kLogoffDebug, kBanner, 0,
+                     .runs = {{kLogoffDebug, kBanner + fatal("Input past end of file"), 255,
                                "talvikc: USERS: no record " + std::to_string(record) + ": the file is " +
                                    std::to_string(users.size()) + " bytes long, 400 bytes a record\n"}},
                      .log = log_lines(log_to_banner(kLogoffDebug) + kLogHandoffRead +
-                                      Lines{" - Attempting to open USERSUSERS", " - Users file read and closed",
-                                            " - No such record in USERSUSERS"} +
-                                      kLogFinish),
-                     .expect_files = {{"TALVIKC.EXE", kClearedExe}, {"USERS", users}, {"LASTCALL.FD", lastcall_file()}}});
+                                      Lines{" - Attempting to open USERSUSERS"}),
+                     .expect_files = {{"TALVIKC.EXE", exe_holding(record, 600)},
+                                      {"USERS", users},
+                                      {"LASTCALL.FD", lastcall_file()}}});
     }
     // A record that USERS holds only in part is a caller when its name and
     // city are whole: the numbers behind them read as zeros. One that ends
@@ -180,20 +181,20 @@ std::vector<Scenario> logoff_scenarios()
                                    "\n"}},
                      .expect_files = {{"TALVIKC.EXE", exe_holding(2, 600)}, {"LASTCALL.FD", lastcall_file()}, {"USERS", users}}});
     }
-    // An executable that ends two bytes into the record: record number 2,
-    // logon minute 0.
+    // An executable that ends two bytes into the record: only a logon run
+    // whose write failed leaves that, so nobody is waiting. Record 2 with a
+    // logon minute of 0 made up from the missing bytes would carry a wrong
+    // call; the record is cleared whole instead.
     {
         const Bytes users = user_record({"FIRST", "ONE"}) + user_record({"SECOND", "TWO"});
-        // Logon minute 0: the minutes online are the minute of the day.
-        const int now = minute_now();
-        const StoredCaller second{"Second", "Two", 0, 0, 0, {now, (now + 1) % 1440, (now + 2) % 1440}};
-        s.push_back({.name = "logoff_with_a_record_cut_after_two_bytes",
+        s.push_back({.name = "logoff_with_a_record_cut_after_two_bytes_carries_nobody",
                      .files = {{"USERS", users},
                                {"LASTCALL.FD", lastcall_file()},
                                {"TALVIKC.EXE", with_record(standard_exe(), "\x02\x00"s)}},
-                     .runs = {{kLogoff, summary(padded("Second", 25), padded("Two", 24), 0, 0)}},
-                     .expect_files = {{"TALVIKC.EXE", kClearedExe}},
-                     .check = [second](const Outcome& o) { expect_lastcall(o, lastcall_file(), second); }});
+                     .runs = {{kLogoff, kBanner, 0,
+                               "talvikc: TALVIKC.EXE: holds 2 of the hand-off record's 4 bytes, left by a logon run "
+                               "that failed: nobody is waiting\n"}},
+                     .expect_files = {{"TALVIKC.EXE", kClearedExe}, {"LASTCALL.FD", lastcall_file()}}});
     }
 
     // LASTCALL.FD of other lengths, and FrontDoor's bytes 78 and 79.

@@ -44,7 +44,6 @@ const std::string kJohnShown = kBanner + "John Smith               \nDallas, TX 
 // What a row lets change.
 enum class Change {
     Nothing,           // every file as it was
-    RecordCleared,     // a logoff run that transfers nobody
     CallerTransferred, // record 2 of LASTCALL.FD, and the record cleared
 };
 
@@ -102,6 +101,7 @@ std::vector<Row> rows()
     const std::string wrong_lastcall = "USERS WRONG.DAT";
     const std::string logon = "USERS LASTCALL.FD /IN";
     const std::string bad = fatal("Bad file format");
+    const std::string past_end = fatal("Input past end of file");
     const std::string john_refused = kJohnShown + bad;
     const std::string no_exe = kBanner + fatal("Bad file format");
     const std::string last_page = "no MZ executable has a last page of more than 511 bytes";
@@ -110,16 +110,16 @@ std::vector<Row> rows()
         // USERS in the place of USERS ...
         {"users_and_lastcall_swapped_caller_1", "LASTCALL.FD USERS", with("TALVIKC.EXE", exe_holding(1, 600)),
          kBanner + bad, 255, not_users("LASTCALL.FD", 1, "a NUL among its name's bytes"), Change::Nothing},
-        {"users_and_lastcall_swapped_caller_2", "LASTCALL.FD USERS", bbs(exe_holding(2, 600)), kBanner, 0,
-         beyond("LASTCALL.FD", 2, 168), Change::RecordCleared},
+        {"users_and_lastcall_swapped_caller_2", "LASTCALL.FD USERS", bbs(exe_holding(2, 600)), kBanner + past_end, 255,
+         beyond("LASTCALL.FD", 2, 168), Change::Nothing},
         {"users_as_the_node_file_caller_1", "PCBOARD.SYS LASTCALL.FD", with("TALVIKC.EXE", exe_holding(1, 600)),
          kBanner + bad, 255, not_users("PCBOARD.SYS", 1, "a NUL among its name's bytes"), Change::Nothing},
-        {"users_as_the_node_file_caller_2", "PCBOARD.SYS LASTCALL.FD", bbs(exe_holding(2, 600)), kBanner, 0,
-         beyond("PCBOARD.SYS", 2, 145), Change::RecordCleared},
+        {"users_as_the_node_file_caller_2", "PCBOARD.SYS LASTCALL.FD", bbs(exe_holding(2, 600)), kBanner + past_end,
+         255, beyond("PCBOARD.SYS", 2, 145), Change::Nothing},
         {"users_as_the_executable", "TALVIKC.EXE LASTCALL.FD", bbs(exe_holding(2, 600)), kBanner + bad, 255,
          not_users("TALVIKC.EXE", 2, "a NUL among its name's bytes"), Change::Nothing},
-        {"users_empty", wrong_users, with("WRONG.DAT", ""), kBanner, 0, beyond("WRONG.DAT", 2, 0),
-         Change::RecordCleared},
+        {"users_empty", wrong_users, with("WRONG.DAT", ""), kBanner + past_end, 255, beyond("WRONG.DAT", 2, 0),
+         Change::Nothing},
         {"users_of_text", wrong_users, with("WRONG.DAT", kText, exe_holding(1, 600)),
          kBanner + "This Is A Text File, Not \nA Users File. It Has NO \n 0 \n 0 \n", 0, "", Change::CallerTransferred},
         {"users_of_nuls", wrong_users, with("WRONG.DAT", kNuls), kBanner + bad, 255,

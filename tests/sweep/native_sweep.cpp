@@ -115,6 +115,8 @@ std::vector<Fault> faults_of(Call call)
     // turn into local time: no made-up time may go into any file.
     case Call::clock_gettime: add({"EINVAL"}); break;
     case Call::localtime_r: add({"EOVERFLOW"}); break;
+    // The look at the standard descriptors, before any file is opened.
+    case Call::poll: add({"EINTR", "EINVAL"}); break;
     // The terminal's calls fail without consequence: only a death.
     case Call::isatty:
     case Call::tcgetattr:

@@ -7,6 +7,7 @@
 // - sharing modes do not exist here, so no lock is taken;
 // - the console line end is LF, the files' line end stays CR LF.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
@@ -91,11 +92,32 @@ bool visit_entry(const char* entry_path, void* search)
     return s.visit(entry_path, s.context);
 }
 
+// A run started with standard input, output or error closed would be
+// given that descriptor for its first file, and the console text or a note
+// would land in that file: a batch file named as LASTCALL.FD, TALVIKC.LOG.
+// Each one that is closed is opened on /dev/null first, before any file of
+// the run is opened, as gnulib's stdopen does; one poll tells all three.
+void guard_standard_descriptors()
+{
+    pollfd standard[] = {{STDIN_FILENO, 0, 0}, {STDOUT_FILENO, 0, 0}, {STDERR_FILENO, 0, 0}};
+    if (sys_poll(standard, 3, 0) < 0) posix::fail_on("the standard descriptors", errno);
+    for (const pollfd& descriptor : standard) {
+        if ((descriptor.revents & POLLNVAL) == 0) continue;
+        // The lowest free descriptor is this one: the lower ones are open.
+        const int opened = sys_open("/dev/null", O_RDWR);
+        if (opened < 0) posix::fail_on("/dev/null", errno, Failure::DeviceUnavailable);
+        if (opened != descriptor.fd)
+            posix::fail_because("/dev/null", "not opened in the place of a closed standard descriptor",
+                                Failure::DeviceUnavailable);
+    }
+}
+
 }  // namespace
 
 namespace posix {
 void start(int argc, char** argv)
 {
+    guard_standard_descriptors();
     // A console that went away must not end the run early with a signal:
     // the files still have to be written.
     signal(SIGPIPE, SIG_IGN);

@@ -41,6 +41,7 @@ constexpr SystemCalls kLibrary = {
     .fdatasync = ::fdatasync,
     .clock_gettime = ::clock_gettime,
     .localtime_r = ::localtime_r,
+    .poll = ::poll,
     .isatty = ::isatty,
     .tcgetattr = ::tcgetattr,
     .tcsetattr = ::tcsetattr,
@@ -138,6 +139,11 @@ int sys_fdatasync(int fd)
 int sys_clock_gettime(clockid_t clock, timespec* now) { return system_calls.clock_gettime(clock, now); }
 
 tm* sys_localtime_r(const time_t* seconds, tm* local) { return system_calls.localtime_r(seconds, local); }
+
+int sys_poll(pollfd* descriptors, nfds_t count, int timeout)
+{
+    return retrying([&] { return system_calls.poll(descriptors, count, timeout); });
+}
 
 int sys_isatty(int fd) { return system_calls.isatty(fd); }
 

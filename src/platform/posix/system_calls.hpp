@@ -10,6 +10,7 @@
 #pragma once
 
 #include <dirent.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <termios.h>
@@ -41,6 +42,7 @@ namespace talvikc::platform::posix {
     X(fdatasync, int, int)                                                   \
     X(clock_gettime, int, clockid_t, timespec*)                              \
     X(localtime_r, tm*, const time_t*, tm*)                                  \
+    X(poll, int, pollfd*, nfds_t, int)                                       \
     X(isatty, int, int)                                                      \
     X(tcgetattr, int, int, termios*)                                         \
     X(tcsetattr, int, int, int, const termios*)
@@ -88,6 +90,7 @@ int sys_ftruncate(int fd, off_t length);
 int sys_fdatasync(int fd);
 int sys_clock_gettime(clockid_t clock, timespec* now);
 tm* sys_localtime_r(const time_t* seconds, tm* local);
+int sys_poll(pollfd* descriptors, nfds_t count, int timeout);
 int sys_isatty(int fd);
 int sys_tcgetattr(int fd, termios* settings);
 int sys_tcsetattr(int fd, int when, const termios* settings);
