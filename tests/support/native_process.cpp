@@ -22,11 +22,11 @@
 
 namespace talvikc::e2e {
 
-SmallFileSystem::SmallFileSystem(const std::filesystem::path& where) : where_(where)
+SmallFileSystem::SmallFileSystem(const std::filesystem::path& where, const std::string& size) : where_(where)
 {
     if (geteuid() != 0) {
-        reason_ = "a full disk needs root to mount a tmpfs";
-    } else if (mount("talvikc-full", where.c_str(), "tmpfs", 0, "size=256k") != 0) {
+        reason_ = "a tmpfs needs root to mount";
+    } else if (mount("talvikc-tmpfs", where.c_str(), "tmpfs", 0, ("size=" + size).c_str()) != 0) {
         reason_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
     }
 }

@@ -27,11 +27,11 @@ private:
     bool keep_ = false;
 };
 
-// A small tmpfs mounted on a directory for the time of a test (as root);
-// reason() says why there is none.
+// A small tmpfs mounted on a directory for the time of a test (as root),
+// of `size` as mount(8) takes it; reason() says why there is none.
 class SmallFileSystem {
 public:
-    explicit SmallFileSystem(const std::filesystem::path& where);
+    explicit SmallFileSystem(const std::filesystem::path& where, const std::string& size = "256k");
     ~SmallFileSystem();
     SmallFileSystem(const SmallFileSystem&) = delete;
     SmallFileSystem& operator=(const SmallFileSystem&) = delete;
