@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 #include "support/fixtures.hpp"
 
@@ -91,15 +92,19 @@ int dosbox_exit_code(const std::filesystem::path& stem)
     return -1;
 }
 
-ProcessResult run_dosbox(const std::filesystem::path& root, unsigned seconds)
+ProcessResult run_dosbox(const std::filesystem::path& root, unsigned seconds, const std::string& batch)
 {
-    write_file(root / "DOSBOX.CONF",
-               "[sdl]\noutput=surface\n[cpu]\ncore=dynamic\ncycles=max\n[mixer]\nnosound=true\n"
-               "[speaker]\npcspeaker=false\n[midi]\nmpu401=none\n[dos]\nkeyboardlayout=none\n");
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    return run_native(root, {"-conf", (root / "DOSBOX.CONF").string(), "-c", "mount c " + root.string(), "-c", "c:",
-                             "-c", "RUN.BAT"},
+    // Each batch file its own configuration, so that sessions on one
+    // drive C: can start side by side.
+    const std::filesystem::path conf = root / (batch + ".CONF");
+    write_file(conf, "[sdl]\noutput=surface\n[cpu]\ncore=dynamic\ncycles=max\n[mixer]\nnosound=true\n"
+                     "[speaker]\npcspeaker=false\n[midi]\nmpu401=none\n[dos]\nkeyboardlayout=none\n");
+    static std::once_flag headless;
+    std::call_once(headless, [] {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    });
+    return run_native(root, {"-conf", conf.string(), "-c", "mount c " + root.string(), "-c", "c:", "-c", batch},
                       TALVIKC_DOSBOX_PATH, seconds);
 }
 

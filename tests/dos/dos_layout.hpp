@@ -57,8 +57,9 @@ std::string dosbox_run_lines(const std::string& line, const std::string& stem);
 // extension: 255, 0, or -1 for anything else.
 int dosbox_exit_code(const std::filesystem::path& stem);
 
-// Runs RUN.BAT of `root`, mounted as drive C:, in a headless DOSBox.
-ProcessResult run_dosbox(const std::filesystem::path& root, unsigned seconds);
+// Runs `batch` of `root` (RUN.BAT unless given), mounted as drive C:, in a
+// headless DOSBox. Sessions of different batch files may run side by side.
+ProcessResult run_dosbox(const std::filesystem::path& root, unsigned seconds, const std::string& batch = "RUN.BAT");
 
 // What the session of a DOS emulator leaves for its scenarios' tests.
 struct DosSessionState {

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -108,17 +109,18 @@ std::string wine_helper(const std::string& name)
 }
 
 ProcessResult run_windows(const std::filesystem::path& dir, const std::string& tail, WindowsBits bits,
-                          unsigned seconds)
+                          unsigned seconds, const std::string& handles)
 {
     // The tail goes in a file beside the programs: a command line of the
     // launcher could not hold the longest one.
-    static int runs = 0;
+    static std::atomic<int> runs = 0;
     const std::filesystem::path tail_file = wine_programs() / ("tail-" + std::to_string(++runs));
     write_file(tail_file, tail);
     hand_to_wine_user(tail_file);
     const std::string program = (wine_programs() / std::filesystem::path(windows_program_path(bits)).filename()).string();
     ProcessResult result =
-        run_native(dir, as_wine_user({"wine", wine_helper("run_tail"), program, tail_file.string()}), kSession, seconds);
+        run_native(dir, as_wine_user({"wine", wine_helper("run_tail"), program, tail_file.string(), handles}), kSession,
+                   seconds);
     std::filesystem::remove(tail_file);
     return result;
 }

@@ -24,9 +24,12 @@ void hand_to_wine_user(const std::filesystem::path& dir);
 
 // Starts the Windows program (`bits`) in `dir` with `tail` as its command
 // line after the name, exactly ("talvikcw " and the tail); standard input
-// is empty.
+// is empty. `handles` gives the program other standard handles than the
+// launcher's own (see tests/windows/run_tail.cpp): "none", "detached",
+// "stale:N". Runs may start side by side from several threads.
 ProcessResult run_windows(const std::filesystem::path& dir, const std::string& tail,
-                          WindowsBits bits = WindowsBits::Bits64, unsigned seconds = 30);
+                          WindowsBits bits = WindowsBits::Bits64, unsigned seconds = 30,
+                          const std::string& handles = "inherit");
 
 // The Wine user's command around `command` (hold_file, ...), as arguments
 // for run_native or a child of the test's own.

@@ -3,14 +3,20 @@
 // empty word arrives as ""): run_tail PROGRAM TAIL_FILE starts PROGRAM
 // with the command line "talvikcw", a blank and the bytes of TAIL_FILE,
 // read in the OEM code page as a batch file's bytes are. Its exit code is
-// the program's; its standard handles are the program's too.
+// the program's; its standard handles are the program's too, unless a
+// third word says otherwise: "none" starts the program with no standard
+// handles at all, "detached" as a detached process (no console, nothing
+// inherited), "stale:N" with handle values N, N+4 and N+8 that are open in
+// no process, as a parent that closed its own handles passes them on.
 #include <windows.h>
 
+#include <cwchar>
 #include <string>
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc != 3) return 120;
+    if (argc != 3 && argc != 4) return 120;
+    const std::wstring handles = argc == 4 ? argv[3] : L"inherit";
     const HANDLE file = CreateFileW(argv[2], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return 121;
     std::string tail(GetFileSize(file, nullptr), '\0');
@@ -29,11 +35,29 @@ int wmain(int argc, wchar_t** argv)
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    BOOL inherit = TRUE;
+    DWORD flags = 0;
+    if (handles == L"inherit") {
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    } else if (handles == L"none") {
+        inherit = FALSE;  // the three stay null
+    } else if (handles == L"detached") {
+        startup.dwFlags = 0;
+        inherit = FALSE;
+        flags = DETACHED_PROCESS;
+    } else if (handles.rfind(L"stale:", 0) == 0) {
+        const auto first = static_cast<ULONG_PTR>(std::wcstoul(handles.c_str() + 6, nullptr, 0));
+        inherit = FALSE;
+        startup.hStdInput = reinterpret_cast<HANDLE>(first);
+        startup.hStdOutput = reinterpret_cast<HANDLE>(first + 4);
+        startup.hStdError = reinterpret_cast<HANDLE>(first + 8);
+    } else {
+        return 120;
+    }
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(argv[1], line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+    if (!CreateProcessW(argv[1], line.data(), nullptr, nullptr, inherit, flags, nullptr, nullptr, &startup, &process))
         return 123;
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 124;
