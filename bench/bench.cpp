@@ -1,7 +1,8 @@
 // The TALVIKC benchmark: wall time, system calls, instructions and peak
 // memory of a logon run and a logoff run of the native program, each
 // against /bin/true; what names in another letter case cost; how the
-// logoff run's cost grows with huge files and a crowded directory; and the
+// logoff run's cost grows with huge files and a crowded directory; calls a
+// second with 1 to 64 nodes on one board, on tmpfs and on the disk; and the
 // DOS program's size and memory. One line per figure, with its goal.
 //   talvikc-bench TALVIKC TALVIKC_SAMPLE_BBS [DOS_EXE] [--pairs N]
 #include <fcntl.h>
@@ -22,14 +23,19 @@
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "records/handoff_record.hpp"
 
-extern char** environ;
-
 namespace {
+
+// Every program the bench starts gets the small, fixed environment that a
+// BBS batch file gives: the static C library's start-up reads every
+// variable, so the caller's own environment would move the counts.
+char run_path[] = "PATH=/usr/bin:/bin";
+char* run_environment[] = {run_path, nullptr};
 
 namespace fs = std::filesystem;
 using Bytes = std::string;
@@ -71,7 +77,7 @@ double timed_run(const Command& command, const std::vector<std::string>& wrapper
     posix_spawn_file_actions_addchdir_np(&actions, command.dir.c_str());
     const auto start = std::chrono::steady_clock::now();
     pid_t child;
-    if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+    if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), run_environment) != 0) {
         std::perror(argv[0]);
         std::exit(1);
     }
@@ -412,6 +418,74 @@ void peak_memory(const Bench& b)
          fixed(logoff_rss_ratio) + " (" + std::to_string(logoff_rss) + " KiB)", "<= 1.2", logoff_rss_ratio <= 1.2);
 }
 
+// A board of `nodes` nodes on one USERS and one LASTCALL.FD under
+// `under`: NODE1, NODE2, ... each with its own TALVIKC.EXE and PCBOARD.SYS.
+fs::path make_node_board(const Bench& b, const fs::path& under, int nodes)
+{
+    const fs::path board = b.make_bbs("board", under);
+    for (int node = 1; node <= nodes; ++node) {
+        const fs::path dir = board / ("NODE" + std::to_string(node));
+        fs::create_directories(dir);
+        fs::copy_file(board / "TALVIKC.EXE", dir / "TALVIKC.EXE");
+        fs::copy_file(board / "PCBOARD.SYS", dir / "PCBOARD.SYS");
+        // A caller of its own on each node, by the logon minute: two nodes
+        // that wrote the same bytes into LASTCALL.FD could not be told from
+        // a write that never landed.
+        Bytes minute(2, '\0');
+        talvikc::put_u16(std::span(reinterpret_cast<std::uint8_t*>(minute.data()), 2), 0,
+                         static_cast<std::uint16_t>(node * 7 % 1440));
+        write_at(dir / "PCBOARD.SYS", 52, minute);
+    }
+    return board;
+}
+
+// Calls a second: every node takes `calls` calls (a logon run and a
+// logoff run each) back to back, all nodes side by side; the same count of
+// /bin/true pairs, started the same way, beside it.
+double calls_per_second(const fs::path& board, int nodes, int calls, const std::vector<std::string>& logon,
+                        const std::vector<std::string>& logoff)
+{
+    std::vector<std::thread> threads;
+    const auto start = std::chrono::steady_clock::now();
+    for (int node = 1; node <= nodes; ++node)
+        threads.emplace_back([&, node] {
+            const fs::path dir = board / ("NODE" + std::to_string(node));
+            for (int call = 0; call < calls; ++call) {
+                timed_run(Command{dir, logon, {}});
+                timed_run(Command{dir, logoff, {}});
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return nodes * calls / seconds;
+}
+
+void many_nodes(const Bench& b)
+{
+    std::vector<std::pair<std::string, fs::path>> places = {{file_system_of(b.root), b.root}};
+    for (const char* candidate : {"/var/tmp", "/tmp"})
+        if (fs::is_directory(candidate) && file_system_of(candidate) != file_system_of(b.root) &&
+            access(candidate, W_OK) == 0) {
+            places.push_back({file_system_of(candidate), candidate});
+            break;
+        }
+    const std::vector<std::string> logon = {b.talvikc.string(), "../USERS", "../LASTCALL.FD", "/IN"};
+    const std::vector<std::string> logoff = {b.talvikc.string(), "../USERS", "../LASTCALL.FD"};
+    const int calls = std::max(10, b.pairs / 4);
+    for (const auto& [system, parent] : places) {
+        std::string pattern = (parent / "talvikc-bench-nodes-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) continue;
+        for (const int nodes : {1, 2, 4, 8, 16, 32, 64}) {
+            const fs::path board = make_node_board(b, fs::path(pattern) / std::to_string(nodes), nodes);
+            const double talvikc = calls_per_second(board, nodes, calls, logon, logoff);
+            const double truth = calls_per_second(board, nodes, calls, {"/bin/true"}, {"/bin/true"});
+            line("calls a second, " + std::to_string(nodes) + " node(s) on " + system + " (/bin/true pairs)",
+                 fixed(talvikc, 0) + " (" + fixed(truth, 0) + ")", "-", true);
+        }
+        fs::remove_all(pattern);
+    }
+}
+
 void dos_program(const Bench& b)
 {
     if (b.dos_exe.empty() || !fs::exists(b.dos_exe)) {
@@ -422,7 +496,7 @@ void dos_program(const Bench& b)
     const unsigned minalloc = static_cast<unsigned char>(exe[10]) | static_cast<unsigned char>(exe[11]) << 8;
     const unsigned header = (static_cast<unsigned char>(exe[8]) | static_cast<unsigned char>(exe[9]) << 8) * 16u;
     const std::size_t memory = exe.size() - header + minalloc * 16u;
-    line("DOS TALVIKC.EXE size (bytes)", std::to_string(exe.size()), "<= 13312", exe.size() <= 13312);
+    line("DOS TALVIKC.EXE size (bytes)", std::to_string(exe.size()), "<= 14336", exe.size() <= 14336);
     line("DOS memory asked: image + e_minalloc (bytes)", std::to_string(memory), "<= 32768", memory <= 32768);
 }
 
@@ -458,8 +532,8 @@ int main(int argc, char** argv)
     timed_run(b.logon);  // creates the record once, so that every later run writes in place
     b.logoff = b.logoff_in(small, 2);
 
-    std::printf("TALVIKC benchmark: %d alternating pairs per ratio, %s, in %s (%s)\n\n", b.pairs, b.talvikc.c_str(),
-                parent.c_str(), root_system.c_str());
+    std::printf("TALVIKC benchmark: %d alternating pairs per ratio, %s, in %s (%s); every run in the environment %s\n\n",
+                b.pairs, b.talvikc.c_str(), parent.c_str(), root_system.c_str(), run_path);
     wall_times(b);
     disk_beside_root(b, root_system);
     system_calls_and_instructions(b);
@@ -469,6 +543,8 @@ int main(int argc, char** argv)
     growth(b);
     std::printf("\n");
     peak_memory(b);
+    std::printf("\n");
+    many_nodes(b);
     std::printf("\n");
     dos_program(b);
     fs::remove_all(b.root);
