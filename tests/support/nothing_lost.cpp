@@ -6,6 +6,8 @@
 namespace talvikc::e2e {
 namespace {
 
+constexpr std::size_t kHandoffRecordBytes = 4;
+
 Bytes file(const Files& files, const std::string& name)
 {
     const auto found = files.find(name);
@@ -15,6 +17,15 @@ Bytes file(const Files& files, const std::string& name)
 bool same_transfer(const RunFiles& f, const Bytes& a, const Bytes& b)
 {
     return f.same_transfer ? f.same_transfer(a, b) : a == b;
+}
+
+// A first logon's record write that failed part way, and an undo that
+// could not cut the file back: the file as it was, grown by part of the
+// record. It holds nobody, as the next run reads it.
+bool holds_part_of_a_first_record(const Bytes& before, const Bytes& after, std::size_t record_offset)
+{
+    return before.size() <= record_offset && after.size() > record_offset &&
+           after.size() < record_offset + kHandoffRecordBytes && after.compare(0, before.size(), before) == 0;
 }
 
 }  // namespace
@@ -54,7 +65,8 @@ std::string what_was_lost(const RunFiles& f)
     if (f.before.count("TALVIKC.EXE")) {
         const Bytes before = file(f.before, "TALVIKC.EXE"), after = file(f.after, "TALVIKC.EXE");
         if (f.clean) {
-            if (after != before && after != file(*f.clean, "TALVIKC.EXE"))
+            if (after != before && after != file(*f.clean, "TALVIKC.EXE") &&
+                !holds_part_of_a_first_record(before, after, f.record_offset))
                 return "TALVIKC.EXE is neither as it was nor as the clean run leaves it";
         } else {
             const std::size_t image = std::min(f.record_offset - 1023, before.size());
@@ -70,7 +82,8 @@ std::string what_was_lost(const RunFiles& f)
 
     const Bytes log = file(f.after, "TALVIKC.LOG");
     if (!log.empty() && log != file(f.before, "TALVIKC.LOG")) {
-        if (log.size() < 2 || log.compare(log.size() - 2, 2, "\r\n") != 0) return "the log ends inside a line";
+        if (!f.cut_failed && (log.size() < 2 || log.compare(log.size() - 2, 2, "\r\n") != 0))
+            return "the log ends inside a line";
         if (f.clean) {
             const Bytes clean_log = file(*f.clean, "TALVIKC.LOG");
             const bool prefix = f.log_prefix ? f.log_prefix(log, clean_log) : clean_log.compare(0, log.size(), log) == 0;

@@ -30,6 +30,9 @@ struct RunFiles {
     // Whether a log is a beginning of the clean run's (the DOS clock gives
     // each run its own stamps); byte for byte unless given.
     std::function<bool(const Bytes& log, const Bytes& clean_log)> log_prefix;
+    // The run's cut of a file failed as well: a log line that was only
+    // partly written stays, as only a cut could take it off again.
+    bool cut_failed = false;
 };
 
 // The first rule broken, or "" when nothing was lost:
@@ -38,10 +41,13 @@ struct RunFiles {
 // - LASTCALL.FD is as it was or holds the whole new caller (without a
 //   clean run: its first record and its bytes from 168 on are unchanged);
 // - TALVIKC.EXE is as it was or as the clean run leaves it (without one:
-//   its load image is unchanged);
+//   its load image is unchanged), or a fresh one grown by part of a record
+//   (a first logon's write that failed, with an undo that could not cut
+//   the file back: nobody waits in it);
 // - the hand-off record is cleared only where LASTCALL.FD holds the caller
 //   (where the files hold a LASTCALL.FD to judge by);
-// - a log that changed ends with a whole line and begins the clean run's.
+// - a log that changed ends with a whole line (unless the cut of a failed
+//   run failed too) and begins the clean run's.
 std::string what_was_lost(const RunFiles& files);
 
 // Whether LASTCALL.FD, as a run left it, holds the caller that the clean

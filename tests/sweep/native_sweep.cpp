@@ -3,8 +3,10 @@
 // typed, in lower case and in mixed case) a clean run counts the system calls that go
 // through the table; then, for every call n and every fault that kind of
 // call can give, the program runs in a forked child with that one fault at
-// call n: an errno, a short transfer (alone, or followed by ENOSPC or EIO),
-// a directory read that ends with EIO, or a death on the spot (an _exit
+// call n: an errno, a short transfer (alone, or followed by ENOSPC or EIO,
+// or by ENOSPC and a cut of the file that fails), a read that gives no
+// bytes inside the file, a directory read that ends with EIO, or a death
+// on the spot (an _exit
 // with no clean-up, standing for a kill or a power cut).
 //
 // After every run: exit 0 or 255 with a well-formed failure report, or the
@@ -65,11 +67,12 @@ static_assert(static_cast<std::size_t>(Call::tcsetattr) + 1 == talvikc::platform
 
 // Every fault the sweep plants, once, in the order of the report's
 // columns: its name there, and what it does to the call it meets.
-enum class Effect { Fail, Short, Death };
+enum class Effect { Fail, Short, Zero, Death };
 struct FaultKind {
     const char* name;
     Effect effect;
     int error;  // Fail: the errno; Short: the errno of the call after it, 0 for none
+    bool truncation_fails = false;  // and every ftruncate after it fails with EIO
 };
 constexpr FaultKind kFaults[] = {
     {"EIO", Effect::Fail, EIO},          {"ENOSPC", Effect::Fail, ENOSPC},          {"EACCES", Effect::Fail, EACCES},
@@ -77,6 +80,11 @@ constexpr FaultKind kFaults[] = {
     {"short", Effect::Short, 0},         {"short+ENOSPC", Effect::Short, ENOSPC},   {"short+EIO", Effect::Short, EIO},
     {"dir end+EIO", Effect::Fail, EIO},  {"EINVAL", Effect::Fail, EINVAL},     {"EOVERFLOW", Effect::Fail, EOVERFLOW},
     {"EBUSY", Effect::Fail, EBUSY},      {"ETXTBSY", Effect::Fail, ETXTBSY},    {"ENFILE", Effect::Fail, ENFILE},
+    // A read that gives no bytes inside the file, as an end of the file.
+    {"zero", Effect::Zero, 0},
+    // A write that puts half of its bytes on the disk before it finds the
+    // disk full, and then the undo's cut of the file fails too.
+    {"half,no cut", Effect::Short, ENOSPC, true},
     {"death", Effect::Death, 0},
 };
 constexpr int kFaultKinds = std::size(kFaults);
@@ -98,9 +106,10 @@ std::vector<Fault> faults_of(Call call)
     };
     switch (call) {
     case Call::open: add({"EIO", "ENOSPC", "EACCES", "EAGAIN", "EBUSY", "ETXTBSY", "EMFILE", "ENFILE", "EINTR"}); break;
-    case Call::pread:
+    case Call::pread: add({"EIO", "EAGAIN", "EINTR", "short", "short+EIO", "zero"}); break;
     case Call::read: add({"EIO", "EAGAIN", "EINTR", "short", "short+EIO"}); break;
-    case Call::pwrite:
+    case Call::pwrite: add({"EIO", "ENOSPC", "EAGAIN", "EINTR", "short", "short+ENOSPC", "short+EIO",
+                            "half,no cut"}); break;
     case Call::write: add({"EIO", "ENOSPC", "EAGAIN", "EINTR", "short", "short+ENOSPC", "short+EIO"}); break;
     case Call::close: add({"EIO", "ENOSPC", "EINTR"}); break;
     case Call::fstat:
@@ -144,13 +153,14 @@ struct Shared {
     Fault fault;
     int count;
     int follow_errno;  // the next call fails with it (a short transfer's sequel)
+    bool truncation_fails;  // every ftruncate from here on fails
     bool written[1024];           // by descriptor: written since it was opened
     bool failed_close_of_written;  // the planted fault failed such a close
     Call trace[4096];
 };
 Shared* shared = nullptr;
 
-enum class Action { Run, Fail, Short };
+enum class Action { Run, Fail, Short, Zero };
 
 // Counts the call and gives what the plan makes of it; for Fail, errno is set.
 Action step(Call call)
@@ -165,7 +175,11 @@ Action step(Call call)
     if (shared->count != shared->fault_at) return Action::Run;
     switch (shared->fault->effect) {
     case Effect::Death: _exit(kDeathCode);
-    case Effect::Short: shared->follow_errno = shared->fault->error; return Action::Short;
+    case Effect::Short:
+        shared->follow_errno = shared->fault->error;
+        shared->truncation_fails = shared->fault->truncation_fails;
+        return Action::Short;
+    case Effect::Zero: return Action::Zero;
     case Effect::Fail: break;
     }
     errno = shared->fault->error;
@@ -191,7 +205,17 @@ int faulty_open(const char* path, int flags, mode_t mode)
 ssize_t faulty_pread(int fd, void* buffer, std::size_t size, off_t offset)
 {
     const Action a = step(Call::pread);
+    if (a == Action::Zero) return 0;
     return a == Action::Fail ? -1 : kLibraryCalls.pread(fd, buffer, shortened(a, size), offset);
+}
+int faulty_ftruncate(int fd, off_t length)
+{
+    if (step(Call::ftruncate) == Action::Fail) return -1;
+    if (shared->truncation_fails) {
+        errno = EIO;
+        return -1;
+    }
+    return kLibraryCalls.ftruncate(fd, length);
 }
 ssize_t faulty_pwrite(int fd, const void* buffer, std::size_t size, off_t offset)
 {
@@ -274,6 +298,7 @@ SystemCalls faulty_calls()
 #undef TALVIKC_SWEEP_FAULTY
     calls.open = faulty_open;
     calls.pread = faulty_pread;
+    calls.ftruncate = faulty_ftruncate;
     calls.pwrite = faulty_pwrite;
     calls.read = faulty_read;
     calls.write = faulty_write;
@@ -325,6 +350,7 @@ RunResult run(const fs::path& dir, const std::vector<std::string>& words, int fa
     shared->fault = fault;
     shared->count = 0;
     shared->follow_errno = 0;
+    shared->truncation_fails = false;
     std::fill(std::begin(shared->written), std::end(shared->written), false);
     shared->failed_close_of_written = false;
     const fs::path console = dir.parent_path() / "console.txt";
@@ -484,7 +510,8 @@ std::string check(const Scenario& s, const Reference& ref, const RunResult& r, F
         if (r.exit_code != 0) return "a fault to ride out ended the run";
         if (r.files != ref.clean.files || r.console != ref.clean.console) return "a fault to ride out changed the result";
     }
-    const talvikc::e2e::RunFiles files{by_dos_name(s.files), by_dos_name(r.files), by_dos_name(ref.clean.files)};
+    talvikc::e2e::RunFiles files{by_dos_name(s.files), by_dos_name(r.files), by_dos_name(ref.clean.files)};
+    files.cut_failed = fault->truncation_fails;
     if (const std::string lost = talvikc::e2e::what_was_lost(files); !lost.empty()) return lost;
     const bool holds_caller = talvikc::e2e::holds_caller(files);
     const Bytes lastcall = file(r.files, "LASTCALL.FD", lower);

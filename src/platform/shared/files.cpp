@@ -10,6 +10,7 @@
 #include "platform/shared/host.hpp"
 #include "platform/shared/noted_caller.hpp"
 #include "platform/shared/undo_store.hpp"
+#include "text/decimal_text.hpp"
 
 namespace talvikc::platform {
 
@@ -21,6 +22,7 @@ constexpr int kFileNumbers = 15;  // as many as a DOS program has handles
 
 struct OpenFile {
     host::Handle handle;
+    std::string_view name;  // as open_file was given it, for a note
     std::uint32_t current;  // the current byte of read_chars and write_text
     // The length the file is cut back to if the run fails now: a text file's
     // length up to its last line end, a file's length before a write in
@@ -82,13 +84,46 @@ std::uint32_t record_offset(const OpenFile& file, std::int32_t position)
     return static_cast<std::uint32_t>(offset);
 }
 
+// The report for the platform call in progress, with `why` as its note.
+// The pieces live until this call ends, which it never does.
+[[noreturn]] void fail_noting(Failure failure, TextPieces why)
+{
+    failure_note = why;
+    has_failure_note = true;
+    fail(failure);
+}
+
+[[noreturn]] void fail_read_short(const OpenFile& file, std::uint32_t ended, std::uint32_t length)
+{
+    if (!kTakesNotes) fail(Failure::PathFileAccessError);
+    const DecimalText at = decimal_digits(ended);
+    const DecimalText held = decimal_digits(length);
+    fail_noting(Failure::PathFileAccessError, {as_typed(file.name), ": a read ended at byte ", at.view(), " of the ",
+                                               held.view(), " bytes the file holds"});
+}
+
+// The host's read, held to the file's length: only the real end of the
+// file ends a read early. A read that the host reports ended inside the
+// file (a device error it gives as an end, a file cut meanwhile) is a
+// failure, not zeros: a caller's record made up of zeros must never be
+// carried, nor a caller taken for nobody.
+std::uint32_t read_held(const OpenFile& file, std::uint32_t offset, std::span<std::uint8_t> bytes)
+{
+    const std::uint32_t done = host::read_host_file(file.handle, offset, bytes);
+    if (done < bytes.size()) {
+        const std::uint32_t length = host::host_file_length(file.handle);
+        if (static_cast<std::uint64_t>(offset) + done < length) fail_read_short(file, offset + done, length);
+    }
+    return done;
+}
+
 std::uint32_t read_at(int number, std::uint32_t offset, std::span<std::uint8_t> bytes)
 {
     OpenFile& file = files[number];
     if (file.kind == FileKind::TextOutput) fail(Failure::PathFileAccessError);
     if (!host::can_read(file.access)) host::fail_without_access(file.handle);
     const auto size = static_cast<std::uint32_t>(bytes.size());
-    const std::uint32_t done = host::read_host_file(file.handle, offset, bytes);
+    const std::uint32_t done = read_held(file, offset, bytes);
     undo.keep_read(number, offset, bytes, done);
     std::fill(bytes.begin() + done, bytes.end(), 0);  // past the end: zeros
     file.current = offset + size;
@@ -103,7 +138,7 @@ void write_at(int number, std::uint32_t offset, std::span<const std::uint8_t> by
     const auto size = static_cast<std::uint32_t>(bytes.size());
     if (!undo.holds(number, offset, size)) {
         const std::span<std::uint8_t> room = undo.room_for(number, offset, size);
-        if (host::can_read(file.access)) undo.kept(host::read_host_file(file.handle, offset, room));
+        if (host::can_read(file.access)) undo.kept(read_held(file, offset, room));
     }
     // The file ends inside the write or before it: a failed write cuts it
     // back to where it ended.
@@ -152,6 +187,7 @@ void open_file(std::string_view name, int number, FileKind kind, std::int32_t re
         fail(Failure::BadFileNameOrNumber);
     OpenFile& file = files[number];
     file.handle = host::open_host_file(name, kind, file.access);
+    file.name = name;
     file.kind = kind;
     file.record_length = record_length;
     file.current = 0;
@@ -176,7 +212,7 @@ void read_chars(int number, std::span<std::uint8_t> bytes)
     TALVIKC_NOTE_CALLER();
     OpenFile& file = open_slot(number);
     if (file.kind != FileKind::TextInput) fail(Failure::BadFileNameOrNumber);
-    if (host::read_host_file(file.handle, file.current, bytes) < bytes.size()) fail(Failure::InputPastEndOfFile);
+    if (read_held(file, file.current, bytes) < bytes.size()) fail(Failure::InputPastEndOfFile);
     file.current += static_cast<std::uint32_t>(bytes.size());
 }
 
@@ -236,10 +272,7 @@ void fatal_error(Failure failure)
 void fatal_error_noted(Failure failure, TextPieces why)
 {
     TALVIKC_NOTE_CALLER();
-    // The pieces live until this call ends, which it never does.
-    failure_note = why;
-    has_failure_note = true;
-    fail(failure);
+    fail_noting(failure, why);
 }
 
 void fail(Failure failure)
