@@ -1,7 +1,8 @@
 // The fault sweep of the DOS program, in one DOSBox session. The test build
 // TALVIKCT.EXE fails its n-th file call with a chosen DOS error (access
 // denied, invalid handle, path not found, a sharing or a lock violation,
-// or a full disk that takes half of a write); a batch file runs every n up to a bound
+// a full disk that takes half of a write, the same with every later cut of
+// a file failing, or a read that gives no bytes inside the file); a batch file runs every n up to a bound
 // for a logon and a logoff scenario, each run in a directory of its own and
 // followed there by a clean logoff run. The clean runs come first and tell
 // how many file calls there are: a point whose fault never fired (a call
@@ -44,6 +45,7 @@ struct DosFault {
 constexpr DosFault kFaults[] = {
     {"access denied", "05"}, {"invalid handle", "06"}, {"path not found", "03"},
     {"sharing", "20"},       {"lock", "21"},           {"disk full", "FF"},
+    {"zero read", "FE"},     {"half,no cut", "FD"},
 };
 
 struct SweepScenario {
@@ -165,7 +167,7 @@ std::string check(const SweepScenario& s, const RunOutcome& clean, const Bytes& 
     // writing alone next.
     if (std::string(fault.code) == "05" && r.fired_ax == 0x3D02 && !has_pair(r.modes, "01"))
         return "no write-only open after access for reading and writing was denied";
-    if (std::string(fault.code) == "FF" && (r.exit_code != 255 || text != "Disk full"))
+    if ((std::string(fault.code) == "FF" || std::string(fault.code) == "FD") && (r.exit_code != 255 || text != "Disk full"))
         return "a full disk reported as '" + text + "'";
     // A sharing violation ends the run at the call that met it, the open
     // of a binary file included: no open with less access gets past it.
@@ -178,9 +180,13 @@ std::string check(const SweepScenario& s, const RunOutcome& clean, const Bytes& 
     // way, with its own messages.
     const bool failed = r.exit_code == 255;
     RunFiles files{s.files, r.files, clean.files};
+    files.cut_failed = std::string(fault.code) == "FD";
     files.same_transfer = [](const Bytes& a, const Bytes& b) { return without_clock(a) == without_clock(b); };
-    files.log_prefix = [failed](const Bytes& log, const Bytes& clean_log) {
-        const std::vector<std::string> got = messages(log), want = messages(clean_log);
+    const bool cut_failed = files.cut_failed;
+    files.log_prefix = [failed, cut_failed](const Bytes& log, const Bytes& clean_log) {
+        // A part of a line that a failed cut left behind is no message.
+        const Bytes whole = cut_failed ? log.substr(0, log.rfind('\n') + 1) : log;
+        const std::vector<std::string> got = messages(whole), want = messages(clean_log);
         return !failed || (got.size() <= want.size() && std::equal(got.begin(), got.end(), want.begin()));
     };
     if (const std::string lost = what_was_lost(files); !lost.empty()) return lost;

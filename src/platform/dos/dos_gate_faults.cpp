@@ -5,7 +5,10 @@
 //                        05 access denied, 06 invalid handle, 03 path not
 //                        found, 20 sharing violation, 21 lock violation;
 //                        FF: a full disk, the write (function 40h) takes
-//                        half of its bytes
+//                        half of its bytes; FD: the same, and every cut of
+//                        a file after it (a write of 0 bytes) fails with
+//                        05; FE: the read (function 3Fh) gives no bytes,
+//                        as at the end of the file
 //   TALVIKC_FAULT=0      no fault: the calls are only counted
 //   TALVIKC_MIDNIGHT=1   the clock reads 12-23-2026 at the first date call
 //                        and 12-24-2026 at every later one, and 00:00:01 at
@@ -33,6 +36,7 @@ struct Plan {
     std::uint16_t error;
     int calls;
     bool fired;
+    bool cuts_fail;  // FD has fired: every write of 0 bytes fails
     std::uint16_t fired_ax;
     std::uint8_t trace[256];
     int opens;
@@ -44,6 +48,8 @@ struct Plan {
 } plan;
 
 constexpr std::uint16_t kDiskFull = 0xFF;
+constexpr std::uint16_t kDiskFullNoCut = 0xFD;
+constexpr std::uint16_t kReadsNothing = 0xFE;
 
 std::uint16_t word_at(std::uint16_t segment, std::uint16_t offset)
 {
@@ -178,10 +184,22 @@ bool int21()
     ++plan.calls;
     if (function == 0x3D && plan.opens < static_cast<int>(sizeof plan.modes))
         plan.modes[plan.opens++] = static_cast<std::uint8_t>(regs.ax);
+    if (plan.cuts_fail && function == 0x40 && regs.cx == 0) {
+        regs.ax = 0x05;
+        return true;
+    }
     if (plan.calls != plan.fault_at) return raw_int21();
-    if (plan.error == kDiskFull) {
+    if (plan.error == kReadsNothing) {
+        if (function != 0x3F || regs.cx == 0) return raw_int21();  // only a read can end early
+        plan.fired = true;
+        plan.fired_ax = regs.ax;
+        regs.ax = 0;
+        return false;
+    }
+    if (plan.error == kDiskFull || plan.error == kDiskFullNoCut) {
         if (function != 0x40 || regs.cx == 0) return raw_int21();  // only a write can find the disk full
         plan.fired = true;
+        plan.cuts_fail = plan.error == kDiskFullNoCut;
         plan.fired_ax = regs.ax;
         const std::uint16_t asked = regs.cx;
         if (asked == 1) {
