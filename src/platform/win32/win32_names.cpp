@@ -8,6 +8,7 @@
 
 #include "platform/platform.hpp"
 #include "platform/shared/host.hpp"
+#include "platform/win32/win32_calls.hpp"
 #include "platform/win32/win32_notes.hpp"
 #include "platform/win32/win32_retry.hpp"
 
@@ -18,8 +19,8 @@ const wchar_t* wide_name(std::string_view name, wchar_t* wide, std::string_view 
     const int room = kWideNameRoom - 1 - static_cast<int>(suffix.size());
     int length = 0;
     if (!name.empty()) {
-        length = MultiByteToWideChar(CP_OEMCP, 0, name.data(), static_cast<int>(name.size()), wide, room);
-        if (length <= 0) fail_on(as_typed(name), GetLastError(), Failure::BadFileName);
+        length = api.MultiByteToWideChar(CP_OEMCP, 0, name.data(), static_cast<int>(name.size()), wide, room);
+        if (length <= 0) fail_on(as_typed(name), api.GetLastError(), Failure::BadFileName);
     }
     for (const char c : suffix) wide[length++] = static_cast<wchar_t>(c);
     wide[length] = L'\0';
@@ -30,13 +31,13 @@ void check_drive(std::string_view name)
 {
     if (name.size() < 2 || name[1] != ':') return;
     const wchar_t root[] = {static_cast<wchar_t>(static_cast<unsigned char>(name[0])), L':', L'\\', L'\0'};
-    if (GetDriveTypeW(root) == DRIVE_NO_ROOT_DIR) fail_on(as_typed(name), ERROR_INVALID_DRIVE, Failure::DeviceUnavailable);
+    if (api.GetDriveTypeW(root) == DRIVE_NO_ROOT_DIR) fail_on(as_typed(name), ERROR_INVALID_DRIVE, Failure::DeviceUnavailable);
 }
 
 int oem_text(const wchar_t* text, int length, char* out, int room)
 {
     BOOL lost = FALSE;
-    const int n = WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, text, length, out, room, nullptr, &lost);
+    const int n = api.WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, text, length, out, room, nullptr, &lost);
     return n <= 0 || lost ? -1 : n;
 }
 
@@ -68,8 +69,8 @@ HANDLE first_match(std::string_view name, DWORD& error)
 {
     check_drive(name);
     wide_name(name, wide, ends_in_separator(name) ? "*" : "");
-    const HANDLE search = FindFirstFileExW(wide, FindExInfoStandard, &find_data, FindExSearchNameMatch, nullptr, 0);
-    error = search == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+    const HANDLE search = api.FindFirstFileExW(wide, FindExInfoStandard, &find_data, FindExSearchNameMatch, nullptr, 0);
+    error = search == INVALID_HANDLE_VALUE ? api.GetLastError() : 0;
     return search;
 }
 
@@ -83,7 +84,7 @@ bool through_a_file(std::string_view name)
     for (std::size_t end = directory_length(name); end > 1; end = directory_length(name.substr(0, end - 1))) {
         const std::string_view directory = name.substr(0, end - 1);
         if (directory.back() == ':') return false;  // the drive's current directory
-        const DWORD attributes = GetFileAttributesW(wide_name(directory, wide));
+        const DWORD attributes = api.GetFileAttributesW(wide_name(directory, wide));
         if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
     }
     return false;
@@ -93,6 +94,8 @@ bool through_a_file(std::string_view name)
 }  // namespace talvikc::platform::win32
 
 namespace talvikc::platform::host {
+
+using win32::api;
 
 bool find_host_files(std::string_view name, MatchVisitor visit, void* context)
 {
@@ -120,8 +123,8 @@ bool find_host_files(std::string_view name, MatchVisitor visit, void* context)
         if (length < 0) length = win32::oem_text(win32::find_data.cAlternateFileName, -1, found + directory, room);
         if (length <= 1) continue;  // no name that a DOS-style name can give
         if (!visit({found, directory + static_cast<std::size_t>(length - 1)}, context)) break;
-    } while (FindNextFileW(search, &win32::find_data));
-    FindClose(search);
+    } while (api.FindNextFileW(search, &win32::find_data));
+    api.FindClose(search);
     return true;
 }
 
@@ -129,7 +132,7 @@ void delete_host_file(std::string_view found)
 {
     win32::wide_name(found, win32::wide);
     const DWORD error =
-        win32::retry_while_held([] { return DeleteFileW(win32::wide) ? DWORD{0} : GetLastError(); });
+        win32::retry_while_held([] { return api.DeleteFileW(win32::wide) ? DWORD{0} : api.GetLastError(); });
     if (error != 0) win32::fail_on(as_typed(found), error);
 }
 
@@ -142,7 +145,7 @@ std::string_view not_found_reason(std::string_view name)
         return win32::system_words(error);
     }
     const DWORD attributes = win32::find_data.dwFileAttributes;
-    FindClose(search);
+    api.FindClose(search);
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return "a directory";
     if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) return "a device, not a file";
     return "a hidden or system file";

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/shared/dos_errors.hpp"
+#include "platform/win32/win32_calls.hpp"
 #include "platform/win32/win32_names.hpp"
 
 namespace talvikc::platform::win32 {
@@ -101,7 +102,7 @@ std::string_view system_words(std::uint32_t error)
 {
     static wchar_t message[512];
     static char words[1024];
-    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+    DWORD length = api.FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
                                   message, sizeof message / sizeof message[0], nullptr);
     // Without the line end and the full stop: a note goes on after the
     // words at times ("...; copy the installed template ... here").
@@ -135,7 +136,7 @@ void write_failure_note()
 void write_errors(std::string_view bytes)
 {
     DWORD written = 0;
-    WriteFile(GetStdHandle(STD_ERROR_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    api.WriteFile(api.GetStdHandle(STD_ERROR_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
 }  // namespace talvikc::platform::win32

@@ -21,6 +21,7 @@
 #include "platform/platform.hpp"
 #include "platform/shared/held_output.hpp"
 #include "platform/shared/host.hpp"
+#include "platform/win32/win32_calls.hpp"
 #include "platform/win32/win32_names.hpp"
 #include "platform/win32/win32_notes.hpp"
 #include "platform/win32/win32_retry.hpp"
@@ -29,6 +30,9 @@
 extern "C" IMAGE_DOS_HEADER __ImageBase;  // the program's load base, from the linker
 
 namespace talvikc::platform {
+
+using win32::api;
+
 namespace {
 
 using win32::fail_on;
@@ -42,7 +46,7 @@ HANDLE to_win32(host::Handle handle) { return reinterpret_cast<HANDLE>(handle); 
 std::size_t write_stdout(const char* bytes, std::size_t size)
 {
     DWORD n = 0;
-    return WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes, static_cast<DWORD>(size), &n, nullptr) ? n : 0;
+    return api.WriteFile(api.GetStdHandle(STD_OUTPUT_HANDLE), bytes, static_cast<DWORD>(size), &n, nullptr) ? n : 0;
 }
 
 HeldOutput<write_stdout> console;
@@ -50,7 +54,7 @@ HeldOutput<write_stdout> console;
 bool is_console(DWORD which)
 {
     DWORD mode = 0;
-    return GetConsoleMode(GetStdHandle(which), &mode) != 0;
+    return api.GetConsoleMode(api.GetStdHandle(which), &mode) != 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -77,8 +81,8 @@ HANDLE try_open(const OpenMode& mode, DWORD share, DWORD disposition, DWORD& err
 {
     HANDLE handle = INVALID_HANDLE_VALUE;
     error = win32::retry_while_held([&] {
-        handle = CreateFileW(wide, mode.access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-        return handle == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+        handle = api.CreateFileW(wide, mode.access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+        return handle == INVALID_HANDLE_VALUE ? api.GetLastError() : 0;
     });
     return handle;
 }
@@ -109,9 +113,9 @@ const wchar_t* after_program_name(const wchar_t* line)
 namespace win32 {
 void start()
 {
-    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    const wchar_t* rest = after_program_name(GetCommandLineW());
-    const int length = WideCharToMultiByte(CP_OEMCP, 0, rest, -1, command_line, sizeof command_line, nullptr, nullptr);
+    api.SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    const wchar_t* rest = after_program_name(api.GetCommandLineW());
+    const int length = api.WideCharToMultiByte(CP_OEMCP, 0, rest, -1, command_line, sizeof command_line, nullptr, nullptr);
     command_line_length = length > 0 ? static_cast<std::size_t>(length - 1) : 0;
 }
 }  // namespace win32
@@ -159,8 +163,8 @@ Handle open_host_file(std::string_view name, FileKind kind, Access& granted)
     }
     if (handle == INVALID_HANDLE_VALUE) fail_on(typed, error);
     // A device (CON, NUL, a printer port) opens like a file: it is none.
-    if (GetFileType(handle) != FILE_TYPE_DISK) {
-        CloseHandle(handle);
+    if (api.GetFileType(handle) != FILE_TYPE_DISK) {
+        api.CloseHandle(handle);
         win32::fail_because(typed, "a device, not a file", Failure::PathFileAccessError);
     }
     const Handle result = reinterpret_cast<Handle>(handle);
@@ -178,8 +182,8 @@ std::uint32_t read_host_file(Handle handle, std::uint32_t offset, std::span<std:
         OVERLAPPED at{};
         at.Offset = offset + done;
         DWORD n = 0;
-        if (!ReadFile(to_win32(handle), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &n, &at)) {
-            const DWORD error = GetLastError();
+        if (!api.ReadFile(to_win32(handle), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &n, &at)) {
+            const DWORD error = api.GetLastError();
             if (error == ERROR_HANDLE_EOF) break;
             fail_on_handle(handle, error);
         }
@@ -196,8 +200,8 @@ void write_host_file(Handle handle, std::uint32_t offset, std::span<const std::u
         OVERLAPPED at{};
         at.Offset = offset + done;
         DWORD n = 0;
-        if (!WriteFile(to_win32(handle), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &n, &at))
-            fail_on_handle(handle, GetLastError());
+        if (!api.WriteFile(to_win32(handle), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &n, &at))
+            fail_on_handle(handle, api.GetLastError());
         if (n == 0) fail_on_handle(handle, ERROR_DISK_FULL, Failure::DiskFull);
         done += n;
     }
@@ -206,19 +210,19 @@ void write_host_file(Handle handle, std::uint32_t offset, std::span<const std::u
 std::uint32_t host_file_length(Handle handle)
 {
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(to_win32(handle), &size)) fail_on_handle(handle, GetLastError());
+    if (!api.GetFileSizeEx(to_win32(handle), &size)) fail_on_handle(handle, api.GetLastError());
     return size.QuadPart > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<std::uint32_t>(size.QuadPart);
 }
 
 void sync_host_file(Handle handle)
 {
-    if (!FlushFileBuffers(to_win32(handle))) fail_on_handle(handle, GetLastError());
+    if (!api.FlushFileBuffers(to_win32(handle))) fail_on_handle(handle, api.GetLastError());
 }
 
 void close_host_file(Handle handle)
 {
     // The handle is released whatever CloseHandle says.
-    if (!CloseHandle(to_win32(handle))) fail_on_handle(handle, GetLastError());  // before the name is forgotten
+    if (!api.CloseHandle(to_win32(handle))) fail_on_handle(handle, api.GetLastError());  // before the name is forgotten
     win32::forget_handle(handle);
 }
 
@@ -229,15 +233,15 @@ void abandon_host_file(Handle handle, std::uint32_t keep, std::uint32_t offset, 
         OVERLAPPED at{};
         at.Offset = offset;
         DWORD n = 0;
-        WriteFile(file, put_back.data(), static_cast<DWORD>(put_back.size()), &n, &at);
+        api.WriteFile(file, put_back.data(), static_cast<DWORD>(put_back.size()), &n, &at);
     }
     LARGE_INTEGER size{};
-    if (keep != kKeepWhole && GetFileSizeEx(file, &size) && size.QuadPart > keep) {
+    if (keep != kKeepWhole && api.GetFileSizeEx(file, &size) && size.QuadPart > keep) {
         LARGE_INTEGER to{};
         to.QuadPart = keep;
-        if (SetFilePointerEx(file, to, nullptr, FILE_BEGIN)) SetEndOfFile(file);
+        if (api.SetFilePointerEx(file, to, nullptr, FILE_BEGIN)) api.SetEndOfFile(file);
     }
-    CloseHandle(file);
+    api.CloseHandle(file);
     win32::forget_handle(handle);
 }
 
@@ -255,12 +259,12 @@ bool console_is_interactive() { return is_console(STD_INPUT_HANDLE) && is_consol
 void wait_for_key()
 {
     console.flush();
-    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    FlushConsoleInputBuffer(input);
+    const HANDLE input = api.GetStdHandle(STD_INPUT_HANDLE);
+    api.FlushConsoleInputBuffer(input);
     for (;;) {
         INPUT_RECORD record;
         DWORD n = 0;
-        if (!ReadConsoleInputW(input, &record, 1, &n) || n == 0) return;
+        if (!api.ReadConsoleInputW(input, &record, 1, &n) || n == 0) return;
         if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) continue;
         const WORD key = record.Event.KeyEvent.wVirtualKeyCode;
         if (key != VK_SHIFT && key != VK_CONTROL && key != VK_MENU && key != VK_CAPITAL) return;
@@ -272,7 +276,8 @@ void explain_failure() { win32::write_failure_note(); }
 void exit_program(std::uint8_t code)
 {
     console.flush();
-    ExitProcess(code);
+    api.ExitProcess(code);
+    __builtin_unreachable();  // a call through the table is not known to end the process
 }
 
 // Notes go to standard error, after what the console holds.
@@ -288,7 +293,7 @@ std::string_view executable_template()
     // The template comes beside the program, in the folder of the ZIP.
     static wchar_t program[MAX_PATH];
     static char path[MAX_PATH * 3];
-    const DWORD n = GetModuleFileNameW(nullptr, program, MAX_PATH);
+    const DWORD n = api.GetModuleFileNameW(nullptr, program, MAX_PATH);
     if (n == 0 || n >= MAX_PATH) return {};
     DWORD folder = n;
     while (folder > 0 && program[folder - 1] != L'\\' && program[folder - 1] != L'/') --folder;
@@ -301,15 +306,15 @@ std::string_view executable_template()
 void clear_host_screen()
 {
     // Only a console screen is cleared; a file or pipe gets nothing.
-    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE output = api.GetStdHandle(STD_OUTPUT_HANDLE);
     CONSOLE_SCREEN_BUFFER_INFO screen;
-    if (!GetConsoleScreenBufferInfo(output, &screen)) return;
+    if (!api.GetConsoleScreenBufferInfo(output, &screen)) return;
     console.flush();
     const DWORD cells = static_cast<DWORD>(screen.dwSize.X) * static_cast<DWORD>(screen.dwSize.Y);
     DWORD n = 0;
-    FillConsoleOutputCharacterW(output, L' ', cells, {0, 0}, &n);
-    FillConsoleOutputAttribute(output, screen.wAttributes, cells, {0, 0}, &n);
-    SetConsoleCursorPosition(output, {0, 0});
+    api.FillConsoleOutputCharacterW(output, L' ', cells, {0, 0}, &n);
+    api.FillConsoleOutputAttribute(output, screen.wAttributes, cells, {0, 0}, &n);
+    api.SetConsoleCursorPosition(output, {0, 0});
 }
 
 // Windows keeps the command line as one text: one piece.
@@ -326,7 +331,7 @@ ClockFields read_clock_fields()
 {
     // One call gives date and time of the same moment.
     SYSTEMTIME now;
-    GetLocalTime(&now);
+    api.GetLocalTime(&now);
     return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond, now.wMilliseconds / 10};
 }
 

@@ -8,6 +8,8 @@
 
 #include <iterator>
 
+#include "platform/win32/win32_calls.hpp"
+
 namespace talvikc::platform::win32 {
 
 // Waits between the tries: 1 s in all, enough for a scanner's look at a
@@ -28,7 +30,7 @@ DWORD retry_while_held(Attempt attempt)
     for (std::size_t tries = 0;; ++tries) {
         const DWORD error = attempt();
         if (!held_by_another(error) || tries == std::size(kRetryWaits)) return error;
-        Sleep(kRetryWaits[tries]);
+        api.Sleep(kRetryWaits[tries]);
     }
 }
 
