@@ -5,7 +5,6 @@
 # PE file linked statically, which imports only KERNEL32.dll and msvcrt.dll.
 set(TALVIKC_WIN32_SOURCES
   ${TALVIKC_PLATFORM_SHARED_SOURCES}
-  src/platform/win32/win32_calls.cpp
   src/platform/win32/win32_platform.cpp
   src/platform/win32/win32_names.cpp
   src/platform/win32/win32_notes.cpp
@@ -26,11 +25,20 @@ add_library(talvikc_win32 STATIC ${TALVIKC_WIN32_SOURCES})
 target_include_directories(talvikc_win32 PUBLIC src)
 talvikc_windows_options(talvikc_win32)
 
-add_executable(talvikcw src/driver/windows_main.cpp src/driver/host_help.cpp)
+# The program over Windows's own functions; its test build, talvikcwt.exe,
+# over the table that fails the call a fault sweep names.
+add_executable(talvikcw src/driver/windows_main.cpp src/driver/host_help.cpp src/platform/win32/win32_calls.cpp)
 talvikc_windows_options(talvikcw)
 target_link_libraries(talvikcw PRIVATE talvikc_core talvikc_win32)
 # No time stamp in the PE header: the same sources give the same program.
 target_link_options(talvikcw PRIVATE -static -s -Wl,--no-insert-timestamp)
+if(TALVIKC_TESTS)
+  add_executable(talvikcwt src/driver/windows_main.cpp src/driver/host_help.cpp
+                 src/platform/win32/win32_calls_faults.cpp)
+  talvikc_windows_options(talvikcwt)
+  target_link_libraries(talvikcwt PRIVATE talvikc_core talvikc_win32)
+  target_link_options(talvikcwt PRIVATE -static -s -Wl,--no-insert-timestamp)
+endif()
 
 if(TALVIKC_TESTS)
   enable_testing()

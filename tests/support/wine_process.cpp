@@ -61,16 +61,34 @@ std::string windows_program_path(WindowsBits bits)
     return bits == WindowsBits::Bits64 ? TALVIKC_WINDOWS_EXE_PATH : TALVIKC_WINDOWS_32_EXE_PATH;
 }
 
+std::string windows_test_build_path(WindowsBits bits)
+{
+    return bits == WindowsBits::Bits64 ? TALVIKC_WINDOWS_TEST_EXE_PATH : TALVIKC_WINDOWS_32_TEST_EXE_PATH;
+}
+
+namespace {
+
+// The copy of a program in wine_programs(): the 32-bit builds get a name of
+// their own there.
+std::string copied_name(const std::string& program, WindowsBits bits)
+{
+    const std::string name = std::filesystem::path(program).stem().string();
+    return name + (bits == WindowsBits::Bits32 && !name.ends_with("32") ? "32" : "") + ".exe";
+}
+
+}  // namespace
+
 const std::filesystem::path& wine_programs()
 {
     static const std::filesystem::path dir = [] {
         char pattern[] = "/tmp/talvikc-wine-programs-XXXXXX";
         if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
         const std::filesystem::path made = pattern;
-        for (const std::string& program : {windows_program_path(WindowsBits::Bits64),
-                                           windows_program_path(WindowsBits::Bits32),
-                                           std::string(TALVIKC_RUN_TAIL_PATH), std::string(TALVIKC_HOLD_FILE_PATH)})
-            std::filesystem::copy_file(program, made / std::filesystem::path(program).filename());
+        for (const WindowsBits bits : {WindowsBits::Bits64, WindowsBits::Bits32})
+            for (const std::string& program : {windows_program_path(bits), windows_test_build_path(bits)})
+                std::filesystem::copy_file(program, made / copied_name(program, bits));
+        for (const std::string& helper : {std::string(TALVIKC_RUN_TAIL_PATH), std::string(TALVIKC_HOLD_FILE_PATH)})
+            std::filesystem::copy_file(helper, made / std::filesystem::path(helper).filename());
         hand_to_wine_user(made);
         return made;
     }();
@@ -108,8 +126,7 @@ std::string wine_helper(const std::string& name)
     return (wine_programs() / ("talvikc_" + name + ".exe")).string();
 }
 
-ProcessResult run_windows(const std::filesystem::path& dir, const std::string& tail, WindowsBits bits,
-                          unsigned seconds, const std::string& handles)
+ProcessResult run_windows(const std::filesystem::path& dir, const std::string& tail, const WindowsStart& start)
 {
     // The tail goes in a file beside the programs: a command line of the
     // launcher could not hold the longest one.
@@ -117,10 +134,13 @@ ProcessResult run_windows(const std::filesystem::path& dir, const std::string& t
     const std::filesystem::path tail_file = wine_programs() / ("tail-" + std::to_string(++runs));
     write_file(tail_file, tail);
     hand_to_wine_user(tail_file);
-    const std::string program = (wine_programs() / std::filesystem::path(windows_program_path(bits)).filename()).string();
-    ProcessResult result =
-        run_native(dir, as_wine_user({"wine", wine_helper("run_tail"), program, tail_file.string(), handles}), kSession,
-                   seconds);
+    const std::string built = start.test_build ? windows_test_build_path(start.bits) : windows_program_path(start.bits);
+    const std::string program = (wine_programs() / copied_name(built, start.bits)).string();
+    std::vector<std::string> command = {"env"};
+    command.insert(command.end(), start.environment.begin(), start.environment.end());
+    for (const std::string& word : {std::string("wine"), wine_helper("run_tail"), program, tail_file.string(), start.handles})
+        command.push_back(word);
+    ProcessResult result = run_native(dir, as_wine_user(command), kSession, start.seconds);
     std::filesystem::remove(tail_file);
     return result;
 }

@@ -5,14 +5,16 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/native_process.hpp"
 
 namespace talvikc::e2e {
 
-// The Windows programs of the build.
+// The Windows programs of the build, and their test builds.
 enum class WindowsBits { Bits64, Bits32 };
 std::string windows_program_path(WindowsBits bits);
+std::string windows_test_build_path(WindowsBits bits);
 
 // Where the Wine user can read the Windows programs: a copy of them, made
 // once per test program (the build tree may be closed to that user).
@@ -22,14 +24,23 @@ const std::filesystem::path& wine_programs();
 // are; modes stay, so a read-only file stays read-only for that user.
 void hand_to_wine_user(const std::filesystem::path& dir);
 
-// Starts the Windows program (`bits`) in `dir` with `tail` as its command
-// line after the name, exactly ("talvikcw " and the tail); standard input
-// is empty. `handles` gives the program other standard handles than the
-// launcher's own (see tests/windows/run_tail.cpp): "none", "detached",
-// "stale:N". Runs may start side by side from several threads.
-ProcessResult run_windows(const std::filesystem::path& dir, const std::string& tail,
-                          WindowsBits bits = WindowsBits::Bits64, unsigned seconds = 30,
-                          const std::string& handles = "inherit");
+// How a run of the Windows program starts: which program, with what time
+// to end, which standard handles (see tests/windows/run_tail.cpp: "none",
+// "detached", "stale:N", or the launcher's own), what more environment
+// ("NAME=VALUE" each), and whether it is the test build talvikcwt.exe,
+// whose table of Win32 calls fails the call that TALVIKC_FAULT names.
+struct WindowsStart {
+    WindowsBits bits = WindowsBits::Bits64;
+    unsigned seconds = 30;
+    std::string handles = "inherit";
+    std::vector<std::string> environment;
+    bool test_build = false;
+};
+
+// Starts the Windows program in `dir` with `tail` as its command line
+// after the name, exactly ("talvikcw " and the tail); standard input is
+// empty. Runs may start side by side from several threads.
+ProcessResult run_windows(const std::filesystem::path& dir, const std::string& tail, const WindowsStart& start = {});
 
 // The Wine user's command around `command` (hold_file, ...), as arguments
 // for run_native or a child of the test's own.

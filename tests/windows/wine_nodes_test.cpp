@@ -91,7 +91,7 @@ TEST(WindowsNoStandardHandles, TheRunDoesItsJobAndWritesNowhereElse)
             for (const auto& [name, bytes] : before)
                 write_file(dir.path() / name, bytes, name == "LASTCALL.FD" && c.log_written);
             hand_to_wine_user(dir.path());
-            EXPECT_EQ(run_windows(dir.path(), c.tail, WindowsBits::Bits64, 30, handles).exit_code, c.exit_code);
+            EXPECT_EQ(run_windows(dir.path(), c.tail, {.handles = handles}).exit_code, c.exit_code);
             for (const auto& [name, bytes] : before) {
                 const Bytes after = read_file(dir.path() / name);
                 const auto changed = c.changed.find(name);

@@ -32,7 +32,7 @@ TEST_P(Windows, Scenario)
     expect_unix_runs(dir.path(), scenario.host_runs_before);
     for (const e2e::Run& run : scenario.runs) {
         SCOPED_TRACE("tail: " + run.tail);
-        const ProcessResult result = run_windows(dir.path(), run.tail, bits);
+        const ProcessResult result = run_windows(dir.path(), run.tail, {.bits = bits});
         expect_run(run, result.exit_code, result.output, true);
         EXPECT_EQ(compare_windows_errors(run.host_errors, run.windows_errors, result.errors), "") << "standard error";
     }
