@@ -11,7 +11,7 @@ constexpr std::string_view kLogName = "TALVIKC.LOG";  // in the current director
 
 int log_number = 0;
 
-void write_stamped(TextPieces message)
+void write_line(TextPieces message)
 {
     // Date and time from one reading, so that a line written across
     // midnight never joins the old date to the new day's time.
@@ -22,6 +22,15 @@ void write_stamped(TextPieces message)
     platform::write_text(log_number, {now.time_text.data(), now.time_text.size()}, LineEnd::No);
     for (const TextPiece& piece : message) platform::write_text(log_number, piece.text, LineEnd::No);
     platform::write_text(log_number, {}, LineEnd::Yes);
+}
+
+// A line, after one that says which file the run waited for meanwhile,
+// where it waited for one: a wait of a second must not go unexplained.
+void write_stamped(TextPieces message)
+{
+    const std::string_view waited = platform::take_file_waited_for();
+    if (!waited.empty()) write_line({log_texts::kWaitedFor, waited, log_texts::kHeldByAnother});
+    write_line(message);
 }
 
 }  // namespace

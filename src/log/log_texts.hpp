@@ -28,6 +28,11 @@ inline constexpr char kDimensioningVariables[] = " - Dimensioning all variables"
 inline constexpr char kIgnoring[] = " - Ignoring ";
 inline constexpr char kNotASwitch[] = ": not a switch";
 
+// A file that another program held for a moment, which the run waited
+// for: " - Waited for " the name, then kHeldByAnother.
+inline constexpr char kWaitedFor[] = " - Waited for ";
+inline constexpr char kHeldByAnother[] = ": held by another program";
+
 // The hand-off store.
 inline constexpr auto kCheckingForExecutable = join_texts(" - Checking for ", kExecutableName);
 inline constexpr auto kExecutableNotFound = join_texts(" - ", kExecutableName, " not found");

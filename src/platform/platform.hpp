@@ -229,6 +229,13 @@ std::string_view not_found_reason(std::string_view name);
     if (kTakesNotes) take_note({typed_part(name), ": ", not_found_reason(name)});
 }
 
+// The file that the host waited for since the last call, because another
+// program held it for a moment and a try after a short wait got past it
+// (a virus scanner's look at a file just written): the name as typed,
+// for the log to say so; empty when it waited for none. Hosts that never
+// wait (DOS, POSIX) give nothing.
+std::string_view take_file_waited_for();
+
 // Where the host keeps the installed template of TALVIKC.EXE, to be copied
 // into a node directory that lacks one; empty where it keeps none.
 std::string_view executable_template();

@@ -140,7 +140,13 @@ ProcessResult run_windows(const std::filesystem::path& dir, const std::string& t
     command.insert(command.end(), start.environment.begin(), start.environment.end());
     for (const std::string& word : {std::string("wine"), wine_helper("run_tail"), program, tail_file.string(), start.handles})
         command.push_back(word);
-    ProcessResult result = run_native(dir, as_wine_user(command), kSession, start.seconds);
+    // A Wine under load at times cannot start the launcher at all, and
+    // says so; nothing ran then, so the run is started again.
+    ProcessResult result;
+    for (int tries = 0; tries < 5; ++tries) {
+        result = run_native(dir, as_wine_user(command), kSession, start.seconds);
+        if (result.errors.find("ShellExecuteEx failed") == std::string::npos) break;
+    }
     std::filesystem::remove(tail_file);
     return result;
 }

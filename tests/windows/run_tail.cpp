@@ -56,9 +56,14 @@ int wmain(int argc, wchar_t** argv)
     } else {
         return 120;
     }
+    // A Wine under load at times fails a start that works a moment later.
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(argv[1], line.data(), nullptr, nullptr, inherit, flags, nullptr, nullptr, &startup, &process))
-        return 123;
+    for (int tries = 0; !CreateProcessW(argv[1], line.data(), nullptr, nullptr, inherit, flags, nullptr, nullptr,
+                                        &startup, &process);
+         ++tries) {
+        if (tries == 10) return 123;
+        Sleep(100);
+    }
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 124;
     GetExitCodeProcess(process.hProcess, &code);

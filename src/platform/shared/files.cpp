@@ -84,15 +84,6 @@ std::uint32_t record_offset(const OpenFile& file, std::int32_t position)
     return static_cast<std::uint32_t>(offset);
 }
 
-// The report for the platform call in progress, with `why` as its note.
-// The pieces live until this call ends, which it never does.
-[[noreturn]] void fail_noting(Failure failure, TextPieces why)
-{
-    failure_note = why;
-    has_failure_note = true;
-    fail(failure);
-}
-
 [[noreturn]] void fail_read_short(const OpenFile& file, std::uint32_t ended, std::uint32_t length)
 {
     if (!kTakesNotes) fail(Failure::PathFileAccessError);
@@ -273,6 +264,13 @@ void fatal_error_noted(Failure failure, TextPieces why)
 {
     TALVIKC_NOTE_CALLER();
     fail_noting(failure, why);
+}
+
+void fail_noting(Failure failure, TextPieces why)
+{
+    failure_note = why;
+    has_failure_note = kTakesNotes;
+    fail(failure);
 }
 
 void fail(Failure failure)

@@ -27,6 +27,16 @@ namespace talvikc::platform {
 // pauses on an interactive console, ends with exit code 255.
 [[noreturn]] void fail(Failure failure);
 
+// The same, for a failure that the shared code or the host found itself
+// rather than the OS: `why` follows the report as a note, where the host
+// takes notes. The pieces live until this call ends, which it never does.
+[[noreturn]] void fail_noting(Failure failure, TextPieces why);
+
+// Given back too: a host that tried `name` (as typed) again after a wait,
+// because another program held it, and got past it says so here, for the
+// log (take_file_waited_for).
+void waited_for_file(std::string_view name);
+
 namespace host {
 
 // ---------------------------------------------------------------------------

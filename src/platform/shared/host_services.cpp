@@ -1,6 +1,8 @@
 // The services of platform.hpp that rest on one raw fact of the host each,
 // with the rules that every host shares: the command tail, the switch
 // rule, directory searches and deletes, the clock's rounding, the screen.
+#include <algorithm>
+
 #include "platform/platform.hpp"
 #include "platform/shared/clock_text.hpp"
 #include "platform/shared/command_tail_builder.hpp"
@@ -20,6 +22,11 @@ bool stop_at_first(std::string_view, void* found)
     *static_cast<bool*>(found) = true;
     return false;
 }
+
+// The name of the file the host last waited for, kept until the log takes
+// it: the host's own name may live no longer than its call.
+char waited_name[260];
+std::size_t waited_length = 0;
 
 bool delete_each(std::string_view found, void* deleted)
 {
@@ -74,6 +81,19 @@ std::string_view not_found_reason(std::string_view name) { return host::not_foun
 
 std::string_view executable_template() { return host::executable_template(); }
 
+void waited_for_file(std::string_view name)
+{
+    waited_length = std::min(name.size(), sizeof waited_name);
+    std::copy_n(name.data(), waited_length, waited_name);
+}
+
+std::string_view take_file_waited_for()
+{
+    const std::string_view waited(waited_name, waited_length);
+    waited_length = 0;
+    return waited;
+}
+
 bool file_exists(std::string_view name)
 {
     TALVIKC_NOTE_CALLER();
@@ -84,9 +104,17 @@ bool file_exists(std::string_view name)
 void delete_file(std::string_view name)
 {
     TALVIKC_NOTE_CALLER();
+    // delete_file follows a search that found the file: one that finds
+    // it no more lost it to another program meanwhile.
     int deleted = 0;
-    if (!host::find_host_files(name, delete_each, &deleted)) fail(Failure::PathNotFound);
-    if (deleted == 0) fail(Failure::FileNotFound);
+    if (!host::find_host_files(name, delete_each, &deleted)) {
+        if (kTakesNotes) fail_noting(Failure::PathNotFound, {as_typed(name), ": its directory went before the delete"});
+        fail(Failure::PathNotFound);
+    }
+    if (deleted == 0) {
+        if (kTakesNotes) fail_noting(Failure::FileNotFound, {as_typed(name), ": it went before the delete"});
+        fail(Failure::FileNotFound);
+    }
 }
 
 ClockReading read_clock()

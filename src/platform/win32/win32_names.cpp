@@ -38,7 +38,8 @@ int oem_text(const wchar_t* text, int length, char* out, int room)
 {
     BOOL lost = FALSE;
     const int n = api.WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, text, length, out, room, nullptr, &lost);
-    return n <= 0 || lost ? -1 : n;
+    if (n <= 0 && length != 0) return kConversionFailed;
+    return lost ? kNoOemByte : n;
 }
 
 namespace {
@@ -120,7 +121,9 @@ bool find_host_files(std::string_view name, MatchVisitor visit, void* context)
         if ((win32::find_data.dwFileAttributes & win32::kNotAFile) != 0) continue;
         const int room = static_cast<int>(sizeof found - directory);
         int length = win32::oem_text(win32::find_data.cFileName, -1, found + directory, room);
-        if (length < 0) length = win32::oem_text(win32::find_data.cAlternateFileName, -1, found + directory, room);
+        if (length == win32::kNoOemByte)
+            length = win32::oem_text(win32::find_data.cAlternateFileName, -1, found + directory, room);
+        if (length == win32::kConversionFailed) win32::fail_on(as_typed(name), api.GetLastError(), Failure::BadFileName);
         if (length <= 1) continue;  // no name that a DOS-style name can give
         if (!visit({found, directory + static_cast<std::size_t>(length - 1)}, context)) break;
     } while (api.FindNextFileW(search, &win32::find_data));
@@ -131,8 +134,8 @@ bool find_host_files(std::string_view name, MatchVisitor visit, void* context)
 void delete_host_file(std::string_view found)
 {
     win32::wide_name(found, win32::wide);
-    const DWORD error =
-        win32::retry_while_held([] { return api.DeleteFileW(win32::wide) ? DWORD{0} : api.GetLastError(); });
+    const DWORD error = win32::retry_while_held(
+        [] { return api.DeleteFileW(win32::wide) ? DWORD{0} : api.GetLastError(); }, as_typed(found), win32::wide);
     if (error != 0) win32::fail_on(as_typed(found), error);
 }
 

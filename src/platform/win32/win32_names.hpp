@@ -23,7 +23,12 @@ const wchar_t* wide_name(std::string_view name, wchar_t* wide, std::string_view 
 void check_drive(std::string_view name);
 
 // Text from Windows (a found name, a message) in the OEM code page, into
-// `out`; gives its length in bytes, or -1 when a character has no OEM byte.
+// `out`; gives its length in bytes, kNoOemByte when a character has no OEM
+// byte, or kConversionFailed when Windows could not convert it at all (its
+// error in GetLastError): a name that cannot be converted must not read as
+// a name that is not there.
+inline constexpr int kNoOemByte = -1;
+inline constexpr int kConversionFailed = -2;
 int oem_text(const wchar_t* text, int length, char* out, int room);
 
 }  // namespace talvikc::platform::win32

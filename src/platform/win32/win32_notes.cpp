@@ -83,10 +83,15 @@ void forget_handle(host::Handle handle)
     if (i >= 0) in_use[i] = false;
 }
 
-void fail_on_handle(host::Handle handle, std::uint32_t error, Failure failure)
+std::string_view handle_name(host::Handle handle)
 {
     const int i = slot_of(handle);
-    fail_on(i >= 0 ? std::string_view(names[i], name_lengths[i]) : std::string_view(), error, failure);
+    return i >= 0 ? std::string_view(names[i], name_lengths[i]) : std::string_view();
+}
+
+void fail_on_handle(host::Handle handle, std::uint32_t error, Failure failure)
+{
+    fail_on(handle_name(handle), error, failure);
 }
 
 void fail_on_handle(host::Handle handle, std::uint32_t error) { fail_on_handle(handle, error, failure_from_win32(error)); }

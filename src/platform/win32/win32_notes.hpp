@@ -36,6 +36,9 @@ Failure failure_from_win32(std::uint32_t error);
 void remember_handle(host::Handle handle, std::string_view name, std::uint32_t refused_access);
 void forget_handle(host::Handle handle);
 
+// The name behind a handle the layer opened, as typed; empty for another.
+std::string_view handle_name(host::Handle handle);
+
 // fail_on for the file behind `handle`.
 [[noreturn]] void fail_on_handle(host::Handle handle, std::uint32_t error);
 [[noreturn]] void fail_on_handle(host::Handle handle, std::uint32_t error, Failure failure);

@@ -77,13 +77,16 @@ constexpr DWORD kDenyNone = FILE_SHARE_READ | FILE_SHARE_WRITE;
 // One open of `wide` with `mode`, `share` and `disposition`, tried again
 // while another program holds the file. Gives the handle, or
 // INVALID_HANDLE_VALUE with the error in `error`.
-HANDLE try_open(const OpenMode& mode, DWORD share, DWORD disposition, DWORD& error)
+HANDLE try_open(const OpenMode& mode, DWORD share, DWORD disposition, std::string_view typed,
+                win32::RetryBudget& budget, DWORD& error)
 {
     HANDLE handle = INVALID_HANDLE_VALUE;
-    error = win32::retry_while_held([&] {
-        handle = api.CreateFileW(wide, mode.access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-        return handle == INVALID_HANDLE_VALUE ? api.GetLastError() : 0;
-    });
+    error = win32::retry_while_held(
+        [&] {
+            handle = api.CreateFileW(wide, mode.access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+            return handle == INVALID_HANDLE_VALUE ? api.GetLastError() : DWORD{0};
+        },
+        typed, wide, budget);
     return handle;
 }
 
@@ -116,7 +119,9 @@ void start()
     api.SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     const wchar_t* rest = after_program_name(api.GetCommandLineW());
     const int length = api.WideCharToMultiByte(CP_OEMCP, 0, rest, -1, command_line, sizeof command_line, nullptr, nullptr);
-    command_line_length = length > 0 ? static_cast<std::size_t>(length - 1) : 0;
+    // A command line that cannot be read must not run as an empty one.
+    if (length <= 0) fail_on("the command line", api.GetLastError(), Failure::BadFileName);
+    command_line_length = static_cast<std::size_t>(length - 1);
 }
 }  // namespace win32
 
@@ -138,27 +143,28 @@ Handle open_host_file(std::string_view name, FileKind kind, Access& granted)
     DWORD refused_access = 0;  // what refused a Binary file more access, for a later failure
     const OpenMode* chosen = &kReadOnly;
     HANDLE handle = INVALID_HANDLE_VALUE;
+    win32::RetryBudget budget;
     switch (kind) {
-    case FileKind::TextInput: handle = try_open(kReadOnly, kCompatibility, OPEN_EXISTING, error); break;
+    case FileKind::TextInput: handle = try_open(kReadOnly, kCompatibility, OPEN_EXISTING, typed, budget, error); break;
     case FileKind::TextOutput:
         // Always a new file: a name that exists is refused, never followed.
         chosen = &kWriteOnly;
-        handle = try_open(kWriteOnly, kCompatibility, CREATE_NEW, error);
+        handle = try_open(kWriteOnly, kCompatibility, CREATE_NEW, typed, budget, error);
         break;
     case FileKind::Binary:
         // Less access gets past a refusal of access (a read-only file),
         // never past a file that another program holds.
         for (const OpenMode* attempt : {&kReadWrite, &kWriteOnly, &kReadOnly}) {
             chosen = attempt;
-            handle = try_open(*attempt, kCompatibility, OPEN_ALWAYS, error);
+            handle = try_open(*attempt, kCompatibility, OPEN_ALWAYS, typed, budget, error);
             if (handle != INVALID_HANDLE_VALUE || error != ERROR_ACCESS_DENIED) break;
             if (refused_access == 0) refused_access = error;
         }
         break;
-    case FileKind::RecordsRead: handle = try_open(kReadOnly, kDenyNone, OPEN_ALWAYS, error); break;
+    case FileKind::RecordsRead: handle = try_open(kReadOnly, kDenyNone, OPEN_ALWAYS, typed, budget, error); break;
     case FileKind::RecordsReadWrite:
         chosen = &kReadWrite;
-        handle = try_open(kReadWrite, kDenyNone, OPEN_ALWAYS, error);
+        handle = try_open(kReadWrite, kDenyNone, OPEN_ALWAYS, typed, budget, error);
         break;
     }
     if (handle == INVALID_HANDLE_VALUE) fail_on(typed, error);
@@ -179,14 +185,19 @@ std::uint32_t read_host_file(Handle handle, std::uint32_t offset, std::span<std:
 {
     std::uint32_t done = 0;
     while (done < bytes.size()) {
-        OVERLAPPED at{};
-        at.Offset = offset + done;
         DWORD n = 0;
-        if (!api.ReadFile(to_win32(handle), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &n, &at)) {
-            const DWORD error = api.GetLastError();
-            if (error == ERROR_HANDLE_EOF) break;
-            fail_on_handle(handle, error);
-        }
+        const DWORD error = win32::retry_while_held(
+            [&] {
+                OVERLAPPED at{};
+                at.Offset = offset + done;
+                return api.ReadFile(to_win32(handle), bytes.data() + done, static_cast<DWORD>(bytes.size() - done),
+                                    &n, &at)
+                           ? DWORD{0}
+                           : api.GetLastError();
+            },
+            win32::handle_name(handle), nullptr);
+        if (error == ERROR_HANDLE_EOF) break;
+        if (error != 0) fail_on_handle(handle, error);
         if (n == 0) break;
         done += n;
     }
@@ -197,11 +208,18 @@ void write_host_file(Handle handle, std::uint32_t offset, std::span<const std::u
 {
     std::uint32_t done = 0;
     while (done < bytes.size()) {
-        OVERLAPPED at{};
-        at.Offset = offset + done;
         DWORD n = 0;
-        if (!api.WriteFile(to_win32(handle), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &n, &at))
-            fail_on_handle(handle, api.GetLastError());
+        const DWORD error = win32::retry_while_held(
+            [&] {
+                OVERLAPPED at{};
+                at.Offset = offset + done;
+                return api.WriteFile(to_win32(handle), bytes.data() + done, static_cast<DWORD>(bytes.size() - done),
+                                     &n, &at)
+                           ? DWORD{0}
+                           : api.GetLastError();
+            },
+            win32::handle_name(handle), nullptr);
+        if (error != 0) fail_on_handle(handle, error);
         if (n == 0) fail_on_handle(handle, ERROR_DISK_FULL, Failure::DiskFull);
         done += n;
     }
