@@ -25,19 +25,28 @@ add_library(talvikc_win32 STATIC ${TALVIKC_WIN32_SOURCES})
 target_include_directories(talvikc_win32 PUBLIC src)
 talvikc_windows_options(talvikc_win32)
 
+# The program starts at its own entry point, talvikcw_start, with none of
+# the C runtime's start-up files (see windows_main.cpp); the 32-bit
+# symbol carries its underscore. No time stamp in the PE header: the same
+# sources give the same program.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "86$")
+  set(TALVIKC_WINDOWS_ENTRY _talvikcw_start)
+else()
+  set(TALVIKC_WINDOWS_ENTRY talvikcw_start)
+endif()
+function(talvikc_windows_program target table)
+  add_executable(${target} src/driver/windows_main.cpp src/driver/host_help.cpp ${table})
+  talvikc_windows_options(${target})
+  target_link_libraries(${target} PRIVATE talvikc_core talvikc_win32)
+  target_link_options(${target} PRIVATE -static -s -nostartfiles -Wl,--entry=${TALVIKC_WINDOWS_ENTRY}
+                      -Wl,--no-insert-timestamp)
+endfunction()
+
 # The program over Windows's own functions; its test build, talvikcwt.exe,
 # over the table that fails the call a fault sweep names.
-add_executable(talvikcw src/driver/windows_main.cpp src/driver/host_help.cpp src/platform/win32/win32_calls.cpp)
-talvikc_windows_options(talvikcw)
-target_link_libraries(talvikcw PRIVATE talvikc_core talvikc_win32)
-# No time stamp in the PE header: the same sources give the same program.
-target_link_options(talvikcw PRIVATE -static -s -Wl,--no-insert-timestamp)
+talvikc_windows_program(talvikcw src/platform/win32/win32_calls.cpp)
 if(TALVIKC_TESTS)
-  add_executable(talvikcwt src/driver/windows_main.cpp src/driver/host_help.cpp
-                 src/platform/win32/win32_calls_faults.cpp)
-  talvikc_windows_options(talvikcwt)
-  target_link_libraries(talvikcwt PRIVATE talvikc_core talvikc_win32)
-  target_link_options(talvikcwt PRIVATE -static -s -Wl,--no-insert-timestamp)
+  talvikc_windows_program(talvikcwt src/platform/win32/win32_calls_faults.cpp)
 endif()
 
 if(TALVIKC_TESTS)

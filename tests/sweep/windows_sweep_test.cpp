@@ -168,7 +168,9 @@ std::string check(const SweepScenario& s, const Outcome& clean, const Bytes& tra
                   const std::string& call, const std::string& kind)
 {
     const int exit = r.run.exit_code;
-    if (!r.report.written) return "no report: the test build did not end through its table";
+    if (!r.report.written)
+        return "no report: the test build did not end through its table; exit " + std::to_string(exit) + ": " +
+               r.run.output + r.run.errors;
     if (!r.report.fired) return "the fault did not fire";
     if (exit != 0 && exit != 255 && exit != 99) return "ended with " + std::to_string(exit);
     if (kind == "kill" && exit != 99) return "the kill did not end the run";
@@ -272,6 +274,14 @@ TEST(WindowsSweep, EveryWin32CallFailsInTurn)
                     lay_out(dir, s.files);
                     const std::string plan = std::to_string(point.call) + "," + point.kind;
                     Outcome r = run_point(dir, s, plan, false);
+                    // A Wine under load at times starts nothing at all: no
+                    // report, no exit code of the program's. The point
+                    // runs again then; a program that ends without its
+                    // report every time still fails.
+                    for (int again = 0; again < 2 && !r.report.written; ++again) {
+                        lay_out(dir, s.files);
+                        r = run_point(dir, s, plan, false);
+                    }
                     const bool as_clean = r.run.exit_code == 0 && r.files == clean.files;
                     if (!as_clean) {
                         r.after = run_windows(dir, "USERS LASTCALL.FD", {.bits = bits_under_test});

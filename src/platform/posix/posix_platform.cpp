@@ -43,7 +43,7 @@ std::size_t write_stdout(const char* bytes, std::size_t size)
     return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
-HeldOutput<write_stdout> console;
+constinit HeldOutput<write_stdout> console;
 
 // ---------------------------------------------------------------------------
 // Files

@@ -34,7 +34,7 @@ struct OpenFile {
     bool open;
 };
 
-OpenFile files[kFileNumbers + 1];  // indexed by file number; 0 unused
+constinit OpenFile files[kFileNumbers + 1] = {};  // indexed by file number; 0 unused
 
 UndoStore undo;
 

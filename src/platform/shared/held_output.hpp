@@ -20,7 +20,8 @@ namespace talvikc::platform {
 using OutputSink = std::size_t (*)(const char* bytes, std::size_t size);
 
 // The sink is a template argument, so that the object is all zeros and
-// takes no room in the program file.
+// takes no room in the program file; it is made at compile time, so that
+// nothing of it runs before the program starts.
 template <OutputSink sink>
 class HeldOutput {
 public:
@@ -44,7 +45,7 @@ public:
     }
 
 private:
-    char held_[4096];
+    char held_[4096] = {};
     std::size_t pending_ = 0;
 };
 

@@ -3,7 +3,7 @@
 
 namespace talvikc::platform::win32 {
 
-const Win32Calls api = {
+constinit const Win32Calls api = {
 #define TALVIKC_WIN32_CALL_ENTRY(name, ...) ::name,
     TALVIKC_WIN32_CALLS(TALVIKC_WIN32_CALL_ENTRY)
 #undef TALVIKC_WIN32_CALL_ENTRY

@@ -30,7 +30,7 @@ namespace talvikc::platform::win32 {
 namespace {
 
 // Windows's own functions, for the calls that pass and for the report.
-const Win32Calls kWindows = {
+constinit const Win32Calls kWindows = {
 #define TALVIKC_WIN32_CALL_ENTRY(name, ...) ::name,
     TALVIKC_WIN32_CALLS(TALVIKC_WIN32_CALL_ENTRY)
 #undef TALVIKC_WIN32_CALL_ENTRY
@@ -288,7 +288,7 @@ void WINAPI faulty_exit(UINT code)
     kWindows.ExitProcess(code);
 }
 
-Win32Calls faulty_calls()
+constexpr Win32Calls faulty_calls()
 {
     Win32Calls calls{};
 #define TALVIKC_WIN32_FAULTY(name, ...) \
@@ -304,6 +304,6 @@ Win32Calls faulty_calls()
 
 }  // namespace
 
-const Win32Calls api = faulty_calls();
+constinit const Win32Calls api = faulty_calls();
 
 }  // namespace talvikc::platform::win32

@@ -49,7 +49,7 @@ std::size_t write_stdout(const char* bytes, std::size_t size)
     return api.WriteFile(api.GetStdHandle(STD_OUTPUT_HANDLE), bytes, static_cast<DWORD>(size), &n, nullptr) ? n : 0;
 }
 
-HeldOutput<write_stdout> console;
+constinit HeldOutput<write_stdout> console;
 
 bool is_console(DWORD which)
 {
