@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/fixtures.hpp"
@@ -53,9 +55,14 @@ protected:
 
     // The exit code once the program ends within `ms`, else -2; what it
     // shows meanwhile is kept.
+    // The exit code once the program ends within `ms` of the clock, -2 when
+    // it is still running then; what it shows meanwhile is kept. Timed by
+    // the clock, not by turns of the loop: a poll that returns at once
+    // (output pending, a closed terminal) must not shorten the wait.
     int exit_within(int ms)
     {
-        for (int waited = 0; waited < ms; waited += 50) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < until) {
             if (waitpid(child_, &status_, WNOHANG) == child_) {
                 child_ = -1;
                 return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
@@ -65,6 +72,7 @@ protected:
             if (poll(&fd, 1, 50) <= 0) continue;
             const ssize_t n = read(master_, buffer, sizeof buffer);
             if (n > 0) shown_.append(buffer, static_cast<std::size_t>(n));
+            else std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the terminal has gone
         }
         return -2;
     }

@@ -16,15 +16,20 @@
 #   wine_session.sh user          prints the Wine user's uid and gid
 #   wine_session.sh prefix        prints the Wine prefix (drive C: is its
 #                                 drive_c)
+#
+# Each build tree has a session of its own (TALVIKC_WINE_TREE, which the
+# tree's own wrapper sets), so that two test runs on one machine never
+# stop each other's server.
 set -euo pipefail
+tree=$(printf '%s' "${TALVIKC_WINE_TREE:-}" | cksum | cut -d' ' -f1)
 if [ "$(id -u)" -eq 0 ]; then
   uid=65534 gid=65534
   as_user=(setpriv --reuid="$uid" --regid="$gid" --clear-groups --)
-  base=/tmp/talvikc-wine-$uid
+  base=/tmp/talvikc-wine-$uid-$tree
 else
   uid=$(id -u) gid=$(id -g)
   as_user=()
-  base=${TMPDIR:-/tmp}/talvikc-wine-$uid
+  base=${TMPDIR:-/tmp}/talvikc-wine-$uid-$tree
 fi
 export WINEPREFIX=$base/prefix HOME=$base/home WINEDEBUG=-all
 # No Mono or Gecko installer at the prefix's creation: nothing here needs them.
