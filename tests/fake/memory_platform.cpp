@@ -50,6 +50,7 @@ struct World {
     std::uint8_t gap_fill;
     int power_cut_after;
     int fail_at;
+    bool cut_fails;
     platform::Failure failure_to_give;
     SharedFile files[kMaxFiles];
     char writes_vanish_from[128];
@@ -324,7 +325,7 @@ void abandon_host_file(Handle handle, std::uint32_t keep, std::uint32_t offset, 
         if (offset + put_back.size() > file.size) fake::violation("%s(%s): put back beyond the end", "abandon", file.name);
         std::copy(put_back.begin(), put_back.end(), file.bytes + offset);
     }
-    if (keep != kKeepWhole && file.size > keep) file.size = keep;
+    if (keep != kKeepWhole && file.size > keep && !world->cut_fails) file.size = keep;
     h.open = false;
 }
 
@@ -375,6 +376,7 @@ RunResult run_in_memory(const RunInput& input)
     w.switch_search = input.switch_search;
     w.clock = {input.year, input.month, input.day, input.hour, input.minute, input.second, input.hundredths};
     w.fail_at = input.fail_at;
+    w.cut_fails = input.cut_fails;
     w.power_cut_after = input.power_cut_after;
     w.gap_fill = input.gap_fill;
     if (input.clock_readings.size() > std::size(w.clock_readings)) throw std::runtime_error("too many clock readings");

@@ -57,6 +57,9 @@ struct RunInput {
     // A file whose writes the host reports done while they never land, as
     // DOSBox does on a host disk that is full; empty: none.
     std::string writes_vanish_from;
+    // The cut of a file after a failure fails too (a file that cannot
+    // shrink back): the file keeps what the failed write put there.
+    bool cut_fails = false;
     // 0: no power cut. n: the power fails once n operations are done (past
     // the last one: after the run has ended).
     int power_cut_after = 0;

@@ -103,6 +103,37 @@ TEST(HandoffStore, FillsTheGapBeforeTheRecordWithZeros)
     EXPECT_TRUE(result.file("TALVIKC.EXE")->bytes == kExeWithJohn);
 }
 
+// A first logon whose record write puts half of the record into the file
+// and fails, on a host that then cannot cut the file back: TALVIKC.EXE
+// holds part of a record. The next logoff run finds nobody in it, rather
+// than record 1 with a logon minute made of zeros, leaves LASTCALL.FD as
+// it was and clears the record whole.
+TEST(HandoffStore, PartOfARecordLeftByAFailedLogonIsNobody)
+{
+    const std::vector<MemoryFile> fresh = bbs(e2e::standard_exe());
+    const RunResult clean = fake::run_in_memory({.tail = "USERS LASTCALL.FD /IN", .files = fresh});
+    ASSERT_EQ(clean.end, RunResult::End::Orderly) << clean.violation;
+    const auto write = std::find(clean.operations.begin(), clean.operations.end(), fake::Operation::Write);
+    ASSERT_NE(write, clean.operations.end());
+    const RunResult failed = fake::run_in_memory({.tail = "USERS LASTCALL.FD /IN",
+                                                  .files = fresh,
+                                                  .fail_at = static_cast<int>(write - clean.operations.begin()) + 1,
+                                                  .failure = Failure::DiskFull,
+                                                  .cut_fails = true});
+    ASSERT_EQ(failed.end, RunResult::End::Fatal) << failed.violation;
+    const Bytes half = failed.file("TALVIKC.EXE")->bytes;
+    ASSERT_EQ(half.size(), e2e::kStandardExeRecordOffset + 2) << "not half a record";
+
+    std::vector<MemoryFile> after = without(fresh, "TALVIKC.EXE");
+    after.push_back({"TALVIKC.EXE", half});
+    const RunResult logoff = fake::run_in_memory({.tail = "USERS LASTCALL.FD", .files = after});
+    ASSERT_EQ(logoff.end, RunResult::End::Orderly) << logoff.violation;
+    EXPECT_TRUE(logoff.file("LASTCALL.FD")->bytes == e2e::lastcall_file()) << "a made-up caller was carried";
+    EXPECT_TRUE(logoff.file("TALVIKC.EXE")->bytes == kExeCleared);
+    EXPECT_EQ(logoff.notes, "TALVIKC.EXE: holds 2 of the hand-off record's 4 bytes, left by a logon run that failed: "
+                            "nobody is waiting\n");
+}
+
 // A log line takes its date and time from one clock reading: the line
 // written as the day ends is all old day, the next all new day.
 TEST(DebugLog, EachLineStampedFromOneReading)

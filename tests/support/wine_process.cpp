@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -144,8 +146,9 @@ ProcessResult run_windows(const std::filesystem::path& dir, const std::string& t
     // says so; nothing ran then, so the run is started again.
     ProcessResult result;
     for (int tries = 0; tries < 5; ++tries) {
+        if (tries > 0) std::this_thread::sleep_for(std::chrono::milliseconds(200 * tries));
         result = run_native(dir, as_wine_user(command), kSession, start.seconds);
-        if (result.errors.find("ShellExecuteEx failed") == std::string::npos) break;
+        if ((result.output + result.errors).find("ShellExecuteEx failed") == std::string::npos) break;
     }
     std::filesystem::remove(tail_file);
     return result;
