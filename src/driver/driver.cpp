@@ -120,9 +120,10 @@ void report_ignored_words(std::string_view words, platform::SwitchSearch search)
 }
 
 // The logoff run. A record number of 0 or less means that nobody logged on
-// since the last transfer: only the record is cleared again. The record is cleared only once the
-// caller is in LASTCALL.FD, and LASTCALL.FD is on the disk, so that a failed
-// update or a power cut leaves the caller waiting for the next logoff run.
+// since the last transfer: only the record is cleared again. The record is
+// cleared only once the caller is in LASTCALL.FD, and LASTCALL.FD is on the
+// disk, so that a failed update or a power cut leaves the caller waiting
+// for the next logoff run.
 [[noreturn]] void run_logoff_transfer(const CommandLine& line, const HandoffStore& store, HandoffRecord saved)
 {
     if (saved.user_record_number > 0)
