@@ -6,14 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <iterator>
-#include <map>
 #include <thread>
 #include <vector>
 
 #include "scenarios/scenario.hpp"
 #include "support/many_nodes.hpp"
 #include "support/native_process.hpp"
+#include "support/own_changes.hpp"
 #include "support/wine_process.hpp"
 
 namespace talvikc::e2e {
@@ -57,60 +56,19 @@ TEST(WindowsNodes, FourNodesAtOnceOnOneBoard)
     if (HasFailure()) scratch.keep();
 }
 
-// Runs with no standard handles: the logon, the logoff, a batch file named
-// as LASTCALL.FD (refused, with its note nowhere) and a read-only
-// LASTCALL.FD with the log open.
-struct Case {
-    const char* name;
-    const char* tail;
-    int exit_code;
-    std::map<std::string, Bytes> changed;  // exact; any other file stays as laid out
-    bool log_written = false;
-    bool caller_in_lastcall = false;
-};
-
+// Runs with no standard handles (see support/own_changes.hpp): detached,
+// with the handles left null, or with stale values, handles that a parent
+// closed and that are open in no process.
 TEST(WindowsNoStandardHandles, TheRunDoesItsJobAndWritesNowhereElse)
 {
-    const Bytes batch = "@ECHO OFF\r\nCD \\PCB\r\ntalvikcw C:\\PCB\\MAIN\\USERS C:\\FD\\LASTCALL.FD /IN\r\n";
-    const Case cases[] = {
-        {"logon", "USERS LASTCALL.FD /IN", 0, {{"TALVIKC.EXE", exe_holding(1, 900)}}},
-        {"logoff", "USERS LASTCALL.FD", 0, {{"TALVIKC.EXE", exe_holding(0, 0)}}, false, true},
-        {"batch_file_as_lastcall", "USERS NODE1.BAT", 255, {}},
-        {"read_only_lastcall_with_debug", "USERS LASTCALL.FD /DEBUG", 255, {}, true},
-    };
-    // Stale values: handles that a parent closed, open in no process.
     for (const char* handles : {"none", "detached", "stale:0x4", "stale:0x10", "stale:0x40"})
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + ", handles " + handles);
+        for (const OwnChangesRun& run : own_changes_runs()) {
+            SCOPED_TRACE(std::string(run.name) + ", handles " + handles);
             ScratchDirectory dir("wine_no_handles");
-            const std::map<std::string, Bytes> before = {{"USERS", user_record({"JOHN SMITH", "DALLAS, TX", 7, 12})},
-                                                         {"LASTCALL.FD", lastcall_file()},
-                                                         {"TALVIKC.EXE", exe_holding(1, 600)},
-                                                         {"PCBOARD.SYS", node_file(1, 900)},
-                                                         {"NODE1.BAT", batch}};
-            for (const auto& [name, bytes] : before)
-                write_file(dir.path() / name, bytes, name == "LASTCALL.FD" && c.log_written);
+            const auto before = lay_out_own_changes(dir.path(), run);
             hand_to_wine_user(dir.path());
-            EXPECT_EQ(run_windows(dir.path(), c.tail, {.handles = handles}).exit_code, c.exit_code);
-            for (const auto& [name, bytes] : before) {
-                const Bytes after = read_file(dir.path() / name);
-                const auto changed = c.changed.find(name);
-                if (changed != c.changed.end())
-                    EXPECT_TRUE(after == changed->second) << name << " is not as the run leaves it";
-                else if (name == "LASTCALL.FD" && c.caller_in_lastcall)
-                    EXPECT_EQ(after.substr(84, 11), "\x0aJohn Smith") << "John is not in LASTCALL.FD";
-                else
-                    EXPECT_TRUE(after == bytes) << name << " changed";
-            }
-            const bool has_log = fs::exists(dir.path() / "TALVIKC.LOG");
-            EXPECT_EQ(has_log, c.log_written);
-            if (has_log) {
-                const Bytes log = read_file(dir.path() / "TALVIKC.LOG");
-                EXPECT_EQ(log.substr(0, 24), "1.3, Compiled - 6/5/93\r\n") << "the log does not begin as a log";
-                EXPECT_EQ(log.find("talvikcw:"), Bytes::npos) << "a note in the log";
-            }
-            const auto files = std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator());
-            EXPECT_EQ(static_cast<std::size_t>(files), before.size() + (c.log_written ? 1 : 0)) << "a file was made";
+            EXPECT_EQ(run_windows(dir.path(), run.tail, {.handles = handles}).exit_code, run.exit_code);
+            EXPECT_EQ(own_changes_fault(dir.path(), run, before, "talvikcw:"), "");
         }
 }
 

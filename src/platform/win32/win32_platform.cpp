@@ -90,6 +90,21 @@ HANDLE try_open(const OpenMode& mode, DWORD share, DWORD disposition, std::strin
     return handle;
 }
 
+// One read or write at `offset` (`transfer` makes it, given where), tried
+// again while another program holds the file; gives its error, 0 when it
+// was done.
+template <typename Transfer>
+DWORD transfer_at(host::Handle handle, std::uint32_t offset, Transfer transfer)
+{
+    return win32::retry_while_held(
+        [&] {
+            OVERLAPPED at{};
+            at.Offset = offset;
+            return transfer(&at) ? DWORD{0} : api.GetLastError();
+        },
+        win32::handle_name(handle), nullptr);
+}
+
 // ---------------------------------------------------------------------------
 // Command line
 
@@ -186,16 +201,9 @@ std::uint32_t read_host_file(Handle handle, std::uint32_t offset, std::span<std:
     std::uint32_t done = 0;
     while (done < bytes.size()) {
         DWORD n = 0;
-        const DWORD error = win32::retry_while_held(
-            [&] {
-                OVERLAPPED at{};
-                at.Offset = offset + done;
-                return api.ReadFile(to_win32(handle), bytes.data() + done, static_cast<DWORD>(bytes.size() - done),
-                                    &n, &at)
-                           ? DWORD{0}
-                           : api.GetLastError();
-            },
-            win32::handle_name(handle), nullptr);
+        const DWORD error = transfer_at(handle, offset + done, [&](OVERLAPPED* at) {
+            return api.ReadFile(to_win32(handle), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &n, at);
+        });
         if (error == ERROR_HANDLE_EOF) break;
         if (error != 0) fail_on_handle(handle, error);
         if (n == 0) break;
@@ -209,16 +217,10 @@ void write_host_file(Handle handle, std::uint32_t offset, std::span<const std::u
     std::uint32_t done = 0;
     while (done < bytes.size()) {
         DWORD n = 0;
-        const DWORD error = win32::retry_while_held(
-            [&] {
-                OVERLAPPED at{};
-                at.Offset = offset + done;
-                return api.WriteFile(to_win32(handle), bytes.data() + done, static_cast<DWORD>(bytes.size() - done),
-                                     &n, &at)
-                           ? DWORD{0}
-                           : api.GetLastError();
-            },
-            win32::handle_name(handle), nullptr);
+        const DWORD error = transfer_at(handle, offset + done, [&](OVERLAPPED* at) {
+            return api.WriteFile(to_win32(handle), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &n,
+                                 at);
+        });
         if (error != 0) fail_on_handle(handle, error);
         if (n == 0) fail_on_handle(handle, ERROR_DISK_FULL, Failure::DiskFull);
         done += n;
