@@ -92,13 +92,25 @@ constexpr std::string_view kUsageBlock[] = {
 }
 
 // Words after the two paths that are none of the switches do nothing: say
-// so, rather than drop a mistyped /IN without a word.
+// so, rather than drop a mistyped /IN without a word. Where a switch must
+// begin a word, one glued behind another switch (/IN/DEBUG) is none: the
+// host says that too.
 void report_ignored_words(std::string_view words, platform::SwitchSearch search)
 {
     std::size_t at = 0;
     for (std::string_view word; !(word = next_ignored_word(words, at, search)).empty();) {
         log_line({log_texts::kIgnoring, word, log_texts::kNotASwitch});
         platform::note({platform::as_typed(word), ": ignored: not a switch (/IN, /DEBUG, /VER)"});
+    }
+    if (!platform::kTakesNotes || search != platform::SwitchSearch::WordStart) return;
+    for (std::size_t start = 0; start < words.size();) {
+        std::size_t end = start;
+        while (end < words.size() && words[end] != ' ') ++end;
+        const std::string_view word(words.data() + start, end - start);
+        const std::string_view inside = switch_inside(word);
+        if (!inside.empty() && is_switch_word(word, search))
+            platform::note({inside, " inside ", word, " is no switch; a switch begins a word"});
+        start = end + 1;
     }
 }
 
@@ -152,6 +164,10 @@ void run_program()
 
     if (line.mode == RunMode::Version) show_version();
     if (line.mode == RunMode::UsageError) show_command_line_error();
+    // An empty path fails the run once the file is opened: say why first.
+    if (line.users_path.empty()) platform::note({"the path of USERS is empty: two blanks or \"\" stand in its place"});
+    if (line.lastcall_path.empty())
+        platform::note({"the path of LASTCALL.FD is empty: two blanks or \"\" stand in its place"});
     report_ignored_words(line.rest, platform::switch_search());
 
     log_named_file(log_texts::kCheckingFor, line.users_path, log_texts::kUsersName);

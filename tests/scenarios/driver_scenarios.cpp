@@ -166,6 +166,22 @@ std::vector<Scenario> driver_scenarios()
                  .expect_files = {{"TALVIKC.EXE", standard_exe() + Bytes(1027, '\0')},
                                   {"LASTCALL.FD", lastcall_file()}},
                  .builds = Builds::HostsOnly});
+    // A switch glued behind another: the word is the first switch alone on
+    // a host, which says so; the log that /DEBUG would ask for is not made.
+    s.push_back({.name = "switch_glued_behind_a_switch_is_none_on_a_host",
+                 .files = with_node,
+                 .runs = {{"USERS LASTCALL.FD /in/debug", kBanner, 0,
+                           "talvikc: /DEBUG inside /IN/DEBUG is no switch; a switch begins a word\n"}},
+                 .log = log_absent(),
+                 .expect_files = {{"TALVIKC.EXE", exe_holding(3, 100)}, {"LASTCALL.FD", lastcall_file()}},
+                 .builds = Builds::HostsOnly});
+    // An empty first path: a note says so before the run fails on it.
+    s.push_back({.name = "empty_users_path_is_noted",
+                 .files = with_node,
+                 .runs = {{"\"\" LASTCALL.FD /IN", kBanner, 0,
+                           "talvikc: the path of USERS is empty: two blanks or \"\" stand in its place\n"}},
+                 .expect_files = {{"TALVIKC.EXE", exe_holding(3, 100)}},
+                 .builds = Builds::WindowsOnly});
     // Blanks at the end of the tail stay in it (DOSBox drops them before a
     // redirection, so this is the host's to show).
     s.push_back({.name = "trailing_blanks_stay_in_the_tail",

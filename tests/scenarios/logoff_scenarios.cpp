@@ -16,6 +16,9 @@ namespace {
 
 const std::string kLogoff = "USERS LASTCALL.FD";
 const std::string kLogoffDebug = "USERS LASTCALL.FD /DEBUG";
+// The note for an empty second path on a host.
+const std::string kEmptyLastcallNote =
+    "talvikc: the path of LASTCALL.FD is empty: two blanks or \"\" stand in its place\n";
 
 const Bytes kClearedExe = exe_holding(0, 0);
 
@@ -273,8 +276,57 @@ std::vector<Scenario> logoff_scenarios()
                            {"LASTCALL.FD", lastcall_file()},
                            {"TALVIKC.EXE", exe_holding(1, 600)}},
                  .runs = {{"USERS  LASTCALL.FD", shown + fatal("Bad file name or number"), 255,
-                           "talvikc: LASTCALL.FD: ignored: not a switch (/IN, /DEBUG, /VER)\n"}},
+                           kEmptyLastcallNote + "talvikc: LASTCALL.FD: ignored: not a switch (/IN, /DEBUG, /VER)\n"}},
                  .expect_files = {{"TALVIKC.EXE", exe_holding(1, 600)}, {"LASTCALL.FD", lastcall_file()}}});
+
+    // Paths with blanks on a Unix or Windows host: a path in double quotes
+    // (on Unix, one argument) is one path, named and logged as typed, a
+    // blank in a directory and in a name alike. Without quotes it is cut
+    // at the blank; a quote left open runs to the end of the tail, so the
+    // second path is missing; an empty pair of quotes is an empty path.
+    {
+        const std::string tail = R"("My BBS/USERS" "My BBS/Last Call.FD" /DEBUG)";
+        const Bytes users = user_record({"JOHN SMITH", "DALLAS, TX", 7, 12});
+        s.push_back({.name = "paths_with_blanks_in_quotes",
+                     .files = {{"My BBS/USERS", users},
+                               {"My BBS/Last Call.FD", lastcall_file()},
+                               {"TALVIKC.EXE", exe_holding(1, 600)}},
+                     .runs = {{tail, shown}},
+                     .log = log_lines(log_to_banner(R"("MY BBS/USERS" "MY BBS/LAST CALL.FD" /DEBUG)", "MY BBS/USERS",
+                                                    "MY BBS/LAST CALL.FD") +
+                                      kLogHandoffRead +
+                                      Lines{" - Attempting to open MY BBS/USERSUSERS", " - Users file read and closed",
+                                            " - Converting user info to upper/lower case",
+                                            " - Printing user info to screen",
+                                            " - Opening MY BBS/LAST CALL.FDLASTCALL.FD", " - Assigning variables",
+                                            " - Calculating system time",
+                                            " - Writing info to MY BBS/LAST CALL.FDLASTCALL.FD",
+                                            " - MY BBS/LAST CALL.FDLASTCALL.FD closed"} +
+                                      kLogFinish),
+                     .expect_files = {{"TALVIKC.EXE", kClearedExe}, {"My BBS/USERS", users}},
+                     .check = [](const Outcome& o) {
+                         EXPECT_EQ(o.file("My BBS/Last Call.FD").substr(84, 11), "\x0aJohn Smith");
+                     },
+                     .builds = Builds::HostsOnly});
+    }
+    for (const auto& [name, tail, console, errors] :
+         {std::tuple{"path_with_a_blank_unquoted_is_cut", std::string("My BBS/USERS LASTCALL.FD"),
+                     missing_file("Users file", "MY"),
+                     std::string("talvikc: LASTCALL.FD: ignored: not a switch (/IN, /DEBUG, /VER)\n"
+                                 "talvikc: My: No such file or directory\n")},
+          std::tuple{"quote_left_open_runs_to_the_end", std::string(R"("My BBS/USERS LASTCALL.FD)"), kCommandLineError,
+                     std::string()},
+          std::tuple{"empty_quotes_are_an_empty_path", std::string(R"(USERS "" LASTCALL.FD)"),
+                     shown + fatal("Bad file name or number"),
+                     kEmptyLastcallNote + "talvikc: LASTCALL.FD: ignored: not a switch (/IN, /DEBUG, /VER)\n"}}) {
+        s.push_back({.name = std::string("logoff_") + name,
+                     .files = {{"USERS", user_record({"JOHN SMITH", "DALLAS, TX", 7, 12})},
+                               {"LASTCALL.FD", lastcall_file()},
+                               {"TALVIKC.EXE", exe_holding(1, 600)}},
+                     .runs = {{tail, console, console.find("Bad file") != std::string::npos ? 255 : 0, errors}},
+                     .expect_files = {{"TALVIKC.EXE", exe_holding(1, 600)}, {"LASTCALL.FD", lastcall_file()}},
+                     .builds = Builds::HostsOnly});
+    }
 
     // One call, both builds: with the DOS runner the native program logs
     // the caller on and the DOS program logs them off, or the other way

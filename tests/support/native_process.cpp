@@ -93,6 +93,17 @@ std::vector<std::string> split_tail(const std::string& tail)
     if (tail.empty()) return words;
     std::size_t at = 0;
     for (;;) {
+        // A word in double quotes is one argument without its quotes, blanks
+        // and all, as a shell makes it; one left open runs to the end.
+        if (tail[at] == '"') {
+            const std::size_t close = tail.find('"', at + 1);
+            words.push_back(tail.substr(at + 1, close == std::string::npos ? std::string::npos : close - at - 1));
+            if (close == std::string::npos) return words;
+            const std::size_t blank = tail.find(' ', close);
+            if (blank == std::string::npos) return words;
+            at = blank + 1;
+            continue;
+        }
         const std::size_t blank = tail.find(' ', at);
         words.push_back(tail.substr(at, blank - at));
         if (blank == std::string::npos) return words;

@@ -47,7 +47,9 @@ private:
 void write_file(const std::filesystem::path& path, const Bytes& bytes, bool read_only = false);
 Bytes read_file(const std::filesystem::path& path);
 
-// The tail cut at every blank: "A  B" gives "A", "", "B".
+// The tail cut at every blank: "A  B" gives "A", "", "B"; a word in
+// double quotes is one argument, as a shell gives it: "\"A B\" C" gives
+// "A B", "C".
 std::vector<std::string> split_tail(const std::string& tail);
 
 struct ProcessResult {

@@ -177,6 +177,11 @@ std::string compare_windows_errors(const std::string& unix_errors, const std::st
         if (expected[i].rfind(unix_prefix, 0) != 0) return "unexpected Unix line " + expected[i];
         const std::string rest = expected[i].substr(unix_prefix.size());
         const std::size_t split = rest.find(": ");
+        if (split == std::string::npos) {  // a note of the program's own words alone
+            if (actual[i] != "talvikcw: " + rest) account << "line " << i + 1 << ": expected talvikcw: " << rest
+                                                          << "\n     came: " << actual[i] << "\n";
+            continue;
+        }
         const std::string subject = rest.substr(0, split), reason = rest.substr(split + 2);
         const std::string want = "talvikcw: " + subject + ": ";
         const bool matches = is_unix_error_words(reason)

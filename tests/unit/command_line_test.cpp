@@ -66,6 +66,22 @@ const TailCase kCases[] = {
      {kLogoff, true, "USERS", "LASTCALL.FD/DEBUG"}, {kLogoff, false, "USERS", "LASTCALL.FD/DEBUG"}},
     {"switch_at_the_very_start_counts_on_a_host", "/IN LASTCALL.FD", {kLogon, false, "/IN", "LASTCALL.FD"},
      {kLogon, false, "/IN", "LASTCALL.FD"}},
+    // Paths in double quotes, blanks and all, on a host; on DOS a quote is
+    // a byte of the name and the blank ends it.
+    {"paths_in_quotes_with_blanks", R"("C:\MY BBS\USERS" "C:\MY BBS\LAST CALL.FD" /IN)",
+     {kLogon, false, R"("C:\MY)", R"(BBS\USERS")"}, {kLogon, false, R"(C:\MY BBS\USERS)", R"(C:\MY BBS\LAST CALL.FD)"}},
+    {"a_quoted_path_beside_a_plain_one", R"(USERS "C:\MY BBS\LASTCALL.FD")",
+     {kLogoff, false, "USERS", R"("C:\MY)"}, {kLogoff, false, "USERS", R"(C:\MY BBS\LASTCALL.FD)"}},
+    {"unquoted_blank_cuts_the_path", R"(C:\MY BBS\USERS C:\FD\LASTCALL.FD)",
+     {kLogoff, false, R"(C:\MY)", R"(BBS\USERS)"}, {kLogoff, false, R"(C:\MY)", R"(BBS\USERS)"}},
+    {"a_quote_left_open_runs_to_the_end", R"("C:\MY BBS\USERS LASTCALL.FD /IN)",
+     {kLogon, false, R"("C:\MY)", R"(BBS\USERS)"}, {kUsage, false, "", ""}},
+    {"a_second_quote_left_open_takes_the_switch", R"(USERS "C:\MY BBS\LASTCALL.FD /IN)",
+     {kLogon, false, "USERS", R"("C:\MY)"}, {kLogoff, false, "USERS", R"(C:\MY BBS\LASTCALL.FD /IN)"}},
+    {"empty_quotes_are_an_empty_path", R"("" LASTCALL.FD)", {kLogoff, false, R"("")", "LASTCALL.FD"},
+     {kLogoff, false, "", "LASTCALL.FD"}},
+    {"a_switch_inside_quotes_is_none", R"("C:\PCB /IN\USERS" LASTCALL.FD)",
+     {kLogon, false, R"("C:\PCB)", R"(/IN\USERS")"}, {kLogoff, false, R"(C:\PCB /IN\USERS)", "LASTCALL.FD"}},
 };
 
 void PrintTo(const TailCase& c, std::ostream* out) { *out << '"' << c.tail << '"'; }

@@ -78,6 +78,35 @@ int argument_count = 0;
 char** arguments = nullptr;
 char tail_room[32767];  // the longest tail whose positions fit 16 bits
 
+// An argument that holds a blank is one path (a shell's quotes made it
+// one): it goes into the tail in double quotes, as a Windows command line
+// would carry it, so that the tail's rules keep it whole. (An empty one
+// stays a blank of the tail.) The quoted copies of the first such
+// arguments, by their index.
+struct QuotedArgument {
+    int index;
+    std::string_view text;
+};
+QuotedArgument quoted_arguments[64];
+int quoted_count = 0;
+char quoted_room[sizeof tail_room + 2 * std::size(quoted_arguments)];
+
+void quote_arguments_with_blanks()
+{
+    std::size_t used = 0;
+    for (int i = 1; i < argument_count && quoted_count < static_cast<int>(std::size(quoted_arguments)); ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument.find(' ') == std::string_view::npos) continue;
+        if (used + argument.size() + 2 > sizeof quoted_room) break;  // longer than any tail: an overflow anyway
+        char* at = quoted_room + used;
+        at[0] = '"';
+        std::copy(argument.begin(), argument.end(), at + 1);
+        at[argument.size() + 1] = '"';
+        quoted_arguments[quoted_count++] = {i, {at, argument.size() + 2}};
+        used += argument.size() + 2;
+    }
+}
+
 // A found file's name after the directory search, for the visitor.
 struct Search {
     host::MatchVisitor visit;
@@ -123,6 +152,7 @@ void start(int argc, char** argv)
     signal(SIGPIPE, SIG_IGN);
     argument_count = argc;
     arguments = argv;
+    quote_arguments_with_blanks();
 }
 }  // namespace posix
 
@@ -363,7 +393,12 @@ void clear_host_screen()
 
 int command_line_pieces() { return argument_count > 1 ? argument_count - 1 : 0; }
 
-std::string_view command_line_piece(int index) { return arguments[index + 1]; }
+std::string_view command_line_piece(int index)
+{
+    for (int i = 0; i < quoted_count; ++i)
+        if (quoted_arguments[i].index == index + 1) return quoted_arguments[i].text;
+    return arguments[index + 1];
+}
 
 std::span<char> command_tail_room() { return tail_room; }
 
