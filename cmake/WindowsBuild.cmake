@@ -46,7 +46,8 @@ if(TALVIKC_WINDOWS_AVAILABLE)
 
   if(TALVIKC_DOS_AVAILABLE)
     set(TALVIKC_WINDOWS_RELEASE "${CMAKE_BINARY_DIR}/talvikcw-${PROJECT_VERSION}.zip")
-    set(sources "${CMAKE_SOURCE_DIR}/packaging/windows/README.TXT" "${CMAKE_SOURCE_DIR}/LICENSE"
+    set(sources "${CMAKE_SOURCE_DIR}/packaging/windows/README.TXT" "${CMAKE_SOURCE_DIR}/packaging/windows/SAMPLE.BAT"
+                "${CMAKE_SOURCE_DIR}/packaging/dos/TALVIKC.DOC" "${CMAKE_SOURCE_DIR}/LICENSE"
                 "${CMAKE_SOURCE_DIR}/packaging/make-windows-release")
     add_custom_command(
       OUTPUT "${TALVIKC_WINDOWS_RELEASE}"

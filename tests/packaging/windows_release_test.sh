@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows release archive as a Windows sysop meets it: both programs,
-# the DOS program as the template, the read-me and the licence; texts in
-# ASCII with CR LF line ends. Then, under Wine, the read-me's own batch-file
+# the DOS program as the template, the sample batch file, the manual, the
+# read-me and the licence; texts in ASCII with CR LF line ends. Then, under Wine, the read-me's own batch-file
 # lines run on a sample BBS laid out on drive C: as they name it, with the
 # unpacked talvikcw.exe on the PATH and the DOS TALVIKC.EXE in the node
 # directory (which cmd.exe must not start in its place): a logon and a
@@ -15,11 +15,11 @@ trap '"$session" run rm -rf "$drive_c/PCB" "$drive_c/FD" "$drive_c/TALVIKCW" "$d
 fail() { echo "$*" >&2; exit 1; }
 
 members=$(zipinfo -1 "$archive")
-expected=$'talvikcw.exe\ntalvikcw32.exe\nTALVIKC.EXE\nREADME.TXT\nLICENSE.TXT'
+expected=$'talvikcw.exe\ntalvikcw32.exe\nTALVIKC.EXE\nSAMPLE.BAT\nTALVIKC.DOC\nREADME.TXT\nLICENSE.TXT'
 [ "$members" = "$expected" ] || fail "members: $members"
 unzip -q "$archive" -d "$scratch/TALVIKCW"
 cd "$scratch/TALVIKCW"
-for text in README.TXT LICENSE.TXT; do
+for text in SAMPLE.BAT TALVIKC.DOC README.TXT LICENSE.TXT; do
   ! LC_ALL=C grep -qP '[^\x00-\x7F]' "$text" || fail "$text is not ASCII"
   bare=$(LC_ALL=C awk '!/\r$/ {n++} END {print n+0}' "$text")
   [ "$bare" -eq 0 ] || fail "$text: $bare lines without CR LF"
@@ -55,4 +55,31 @@ for program in talvikcw.exe talvikcw32.exe; do
     fail "$program: LASTCALL.FD does not hold the caller"
   cmp -s "$drive_c/PCB/TALVIKC.EXE" "$scratch/TALVIKCW/TALVIKC.EXE" && fail "$program: no record was written"
 done
-echo "$(basename "$archive"): five members; the read-me's batch lines run a call with each program under Wine"
+
+# SAMPLE.BAT as it comes: "SAMPLE IN" at logon and "SAMPLE" after the call
+# carry the caller, with nothing in TALVIKC.ERR; with LASTCALL.FD read-only
+# the logoff run fails, the caller stays waiting, and TALVIKC.ERR holds the
+# line that names the file.
+for read_only in no yes; do
+  rm -rf "$scratch/C"
+  mkdir -p "$scratch/C/TALVIKCW"
+  "$sample_bbs" --tree "$scratch/C" --exe "$scratch/TALVIKCW/TALVIKC.EXE" >/dev/null
+  cp "$scratch/TALVIKCW/talvikcw.exe" "$scratch/TALVIKCW/SAMPLE.BAT" "$scratch/C/TALVIKCW/"
+  printf '@echo off\r\nset PATH=C:\\TALVIKCW;%%PATH%%\r\ncall SAMPLE IN > NUL\r\ncall SAMPLE > C:\\PCB\\OFF.OUT\r\n' >"$scratch/C/CALL.BAT"
+  [ $read_only = yes ] && chmod a-w "$scratch/C/FD/LASTCALL.FD"
+  chmod -R a+rX "$scratch"
+  "$session" run rm -rf "$drive_c/PCB" "$drive_c/FD" "$drive_c/TALVIKCW"
+  "$session" run cp -a "$scratch/C/." "$drive_c/"
+  "$session" run wine cmd /c 'C:\CALL.BAT' </dev/null >/dev/null 2>&1 || true
+  errors=$(tr -d '\r' <"$drive_c/PCB/TALVIKC.ERR" 2>/dev/null || echo "(no TALVIKC.ERR)")
+  record=$(od -An -tx1 -j $(($(stat -c %s "$drive_c/PCB/TALVIKC.EXE") - 4)) "$drive_c/PCB/TALVIKC.EXE" | tr -d ' ')
+  if [ $read_only = no ]; then
+    [ -z "$errors" ] || fail "SAMPLE.BAT: TALVIKC.ERR after a good call: $errors"
+    grep -q "Mary Ann O'brien-smith" "$drive_c/PCB/OFF.OUT" || fail "SAMPLE.BAT: the logoff run printed: $(cat "$drive_c/PCB/OFF.OUT")"
+    [ "$record" = 00000000 ] || fail "SAMPLE.BAT: the caller still waits: $record"
+  else
+    [[ $errors == "talvikcw: C:\FD\LASTCALL.FD: "* ]] || fail "SAMPLE.BAT: TALVIKC.ERR after a failed call: $errors"
+    [ "$record" != 00000000 ] || fail "SAMPLE.BAT: the caller was cleared after a failed logoff"
+  fi
+done
+echo "$(basename "$archive"): seven members; the read-me's batch lines and SAMPLE.BAT run a call with each program under Wine"
