@@ -309,6 +309,37 @@ TEST(WindowsSweep, EveryWin32CallFailsInTurn)
     EXPECT_GT(passed, 0);
 }
 
+// A wait that got past a held file is said in the log, before the line of
+// the step after it: LASTCALL.FD, held at its open (the fifth file the
+// logoff run opens with /DEBUG: the log, TALVIKC.EXE twice, USERS, then
+// LASTCALL.FD), then free.
+TEST(WindowsSweep, AWaitForAHeldFileIsLogged)
+{
+    ScratchDirectory root("windows-wait");
+    hand_to_wine_user(root.path());
+    const SweepScenario s = sweep_scenarios().back();  // logoff /DEBUG
+    ASSERT_EQ(s.name, "logoff /DEBUG");
+    const fs::path dir = root.path() / "run";
+    lay_out(dir, s.files);
+    const Outcome clean = run_point(dir, s, "0", false);
+    int opens = 0, call = 0;
+    for (std::size_t n = 0; n < clean.report.trace.size() && call == 0; ++n)
+        if (clean.report.trace[n].first == "CreateFileW" && ++opens == 5) call = static_cast<int>(n + 1);
+    ASSERT_NE(call, 0) << "the logoff run opens fewer than five files";
+    for (const char* kind : {"sharing", "lock", "denied"}) {
+        SCOPED_TRACE(kind);
+        lay_out(dir, s.files);
+        const Outcome held = run_point(dir, s, std::to_string(call) + "," + kind, false);
+        ASSERT_TRUE(held.report.fired);
+        EXPECT_EQ(held.run.exit_code, 0) << held.run.output << held.run.errors;
+        const Bytes log = held.files.count("TALVIKC.LOG") ? held.files.at("TALVIKC.LOG") : "";
+        // The line, then the next step's line (a date, a blank and a time first).
+        const std::size_t waited = log.find(" - Waited for LASTCALL.FD: held by another program\r\n");
+        ASSERT_NE(waited, Bytes::npos) << log;
+        EXPECT_EQ(log.compare(log.find('\n', waited) + 1 + 19, 23, " - Assigning variables\r"), 0) << log;
+    }
+}
+
 }  // namespace
 }  // namespace talvikc::e2e
 
