@@ -1,5 +1,6 @@
 // The command tail as the host hands it over, formed and split under both
-// switch rules.
+// switch rules: a path holds a blank, or the first is empty, only where it
+// stood in double quotes on a host that takes them.
 #include <string_view>
 
 #include "driver/command_line.hpp"
@@ -12,6 +13,13 @@ namespace {
 bool inside(std::string_view part, std::string_view whole)
 {
     return part.empty() || (part.data() >= whole.data() && part.data() + part.size() <= whole.data() + whole.size());
+}
+
+// A path that holds a blank, or an empty first path, stood in double
+// quotes: where a host takes them, and nowhere else.
+bool quoted(std::string_view path, std::string_view tail)
+{
+    return path.data() > tail.data() && path.data()[-1] == '"';
 }
 }  // namespace
 
@@ -31,10 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (line.mode == RunMode::Version) FUZZ_REQUIRE(tail.find("/VER") != std::string_view::npos);
         if (line.mode == RunMode::LogonCapture || line.mode == RunMode::LogoffTransfer) {
             FUZZ_REQUIRE(tail.find(' ') != std::string_view::npos);
-            FUZZ_REQUIRE(!line.users_path.empty() && inside(line.users_path, tail));
-            FUZZ_REQUIRE(inside(line.lastcall_path, tail));
-            FUZZ_REQUIRE(line.users_path.find(' ') == std::string_view::npos);
-            FUZZ_REQUIRE(line.lastcall_path.find(' ') == std::string_view::npos);
+            FUZZ_REQUIRE(inside(line.users_path, tail) && inside(line.lastcall_path, tail));
+            const bool quotes = search == platform::SwitchSearch::WordStart;
+            if (line.users_path.empty() || line.users_path.find(' ') != std::string_view::npos)
+                FUZZ_REQUIRE(quotes && tail[0] == '"' && (line.users_path.empty() || quoted(line.users_path, tail)));
+            if (line.lastcall_path.find(' ') != std::string_view::npos)
+                FUZZ_REQUIRE(quotes && quoted(line.lastcall_path, tail));
             FUZZ_REQUIRE((line.mode == RunMode::LogonCapture) == contains_switch(tail, "/IN", search));
         }
         if (search == platform::SwitchSearch::WordStart && line.debug)
