@@ -34,7 +34,9 @@ int main(int argc, char** argv)
                  {"C:\\PCB\\MAIN\\USERS C:\\FD\\LASTCALL.FD /IN", "  c:\\pcb\\users c:\\fd\\lastcall.fd /in /debug",
                   "/VER", "x /ver /in", "/DEBUG", "USERS  LASTCALL.FD", "USERS ", "USERS LASTCALL.FD /DEBUG  ",
                   "/SRV/BBS/INCOMING/USERS /SRV/FD/LASTCALL.FD", "USERS LASTCALL.FD X/IN", "USERS\tX LASTCALL.FD",
-                  "USERS LASTCALL.FD\r/IN", "\xFF\xFE NOFD", "/DEBUG C:\\PCB\\USERS C:\\FD\\LASTCALL.FD"});
+                  "USERS LASTCALL.FD\r/IN", "\xFF\xFE NOFD", "/DEBUG C:\\PCB\\USERS C:\\FD\\LASTCALL.FD",
+                  "\"C:\\MY BBS\\USERS\" \"C:\\MY BBS\\LAST CALL.FD\" /IN", "\"C:\\MY BBS\\USERS LASTCALL.FD",
+                  "\"\" LASTCALL.FD", "\"\"\"\"\"\"\"8 '/", "USERS LASTCALL.FD /IN/DEBUG"});
 
     std::vector<Bytes> headers;
     struct Header {
