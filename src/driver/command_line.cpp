@@ -69,12 +69,18 @@ bool is_switch_word(std::string_view word, platform::SwitchSearch search)
            contains_switch(word, "/VER", search);
 }
 
+std::string_view next_word(std::string_view words, std::size_t& at)
+{
+    if (at >= words.size()) return {};
+    const std::size_t start = at;
+    at = next_blank(words, at) + 1;
+    return {words.data() + start, at - 1 - start};
+}
+
 std::string_view next_ignored_word(std::string_view words, std::size_t& at, platform::SwitchSearch search)
 {
     while (at < words.size()) {
-        const std::size_t start = at;
-        at = next_blank(words, at) + 1;
-        const std::string_view word(words.data() + start, at - 1 - start);
+        const std::string_view word = next_word(words, at);
         if (!word.empty() && !is_switch_word(word, search)) return word;
     }
     return {};

@@ -34,17 +34,21 @@ bool is_switch_word(std::string_view word, platform::SwitchSearch search);
 // is no more.
 std::string_view next_ignored_word(std::string_view words, std::size_t& at, platform::SwitchSearch search);
 
+// The next word of `words` (separated by blanks) from byte `at` on, with
+// `at` moved past it; an empty one between two blanks, and at the end.
+std::string_view next_word(std::string_view words, std::size_t& at);
+
+// A switch that a word holds after its first byte (/DEBUG in /IN/DEBUG),
+// which a host whose switches begin words does not see; empty when there
+// is none.
+std::string_view switch_inside(std::string_view word);
+
 // The first word is USERS's path, the second LASTCALL.FD's, each ending at
 // a blank. Where switches begin words (a Unix or Windows host), a path may
 // also stand in double quotes, blanks and all, as Windows programs take it
 // and as the POSIX layer hands over an argument that holds a blank: it is
 // the text between the quotes, and one left open runs to the end of the
 // tail. DOS names hold no blanks, and there a quote is a byte of the path.
-// A switch that a word holds after its first byte (/DEBUG in /IN/DEBUG),
-// which a host whose switches begin words does not see; empty when there
-// is none.
-std::string_view switch_inside(std::string_view word);
-
 CommandLine parse_command_line(std::string_view command_tail, platform::SwitchSearch search);
 
 }  // namespace talvikc

@@ -102,15 +102,13 @@ void report_ignored_words(std::string_view words, platform::SwitchSearch search)
         log_line({log_texts::kIgnoring, word, log_texts::kNotASwitch});
         platform::note({platform::as_typed(word), ": ignored: not a switch (/IN, /DEBUG, /VER)"});
     }
-    if (!platform::kTakesNotes || search != platform::SwitchSearch::WordStart) return;
-    for (std::size_t start = 0; start < words.size();) {
-        std::size_t end = start;
-        while (end < words.size() && words[end] != ' ') ++end;
-        const std::string_view word(words.data() + start, end - start);
+    if (search != platform::SwitchSearch::WordStart) return;
+    at = 0;
+    while (at < words.size()) {
+        const std::string_view word = next_word(words, at);
         const std::string_view inside = switch_inside(word);
         if (!inside.empty() && is_switch_word(word, search))
             platform::note({inside, " inside ", word, " is no switch; a switch begins a word"});
-        start = end + 1;
     }
 }
 

@@ -6,9 +6,7 @@
 // record ends as one node's whole caller. Bounded by the count of calls.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "scenarios/scenario.hpp"
@@ -47,36 +45,18 @@ TEST_P(ManyNodes, EveryRunEndsZeroAndEveryCallerIsCleared)
     const Bytes exe = standard_exe();
     lay_out_node_board(root, board.nodes, board.calls, exe);
 
-    // Each node's failures, in words; the nodes start together.
-    std::vector<std::vector<std::string>> failures(board.nodes);
-    std::atomic<int> ready = 0;
     const std::int64_t first = local_seconds_now();
-    std::vector<std::thread> nodes;
-    for (int node = 1; node <= board.nodes; ++node)
-        nodes.emplace_back([&, node] {
-            const fs::path dir = root / node_directory(node);
-            ++ready;
-            while (ready < board.nodes) std::this_thread::yield();
-            for (int call = 1; call <= board.calls; ++call) {
-                write_file(dir / "PCBOARD.SYS", node_file_for(node, call, board.calls));
-                for (const bool logon : {true, false}) {
-                    std::vector<std::string> arguments = {"../USERS", "../LASTCALL.FD"};
-                    if (logon) arguments.push_back("/IN");
-                    const ProcessResult run = run_native(dir, arguments);
-                    if (run.exit_code != 0)
-                        failures[node - 1].push_back("call " + std::to_string(call) + (logon ? ", logon" : ", logoff") +
-                                                     ": exit " + std::to_string(run.exit_code) + "\n" + run.output +
-                                                     run.errors);
-                }
-            }
+    const std::vector<std::string> failures =
+        run_nodes(root, board.nodes, board.calls, [](const fs::path& dir, bool logon) {
+            std::vector<std::string> arguments = {"../USERS", "../LASTCALL.FD"};
+            if (logon) arguments.push_back("/IN");
+            return run_native(dir, arguments);
         });
-    for (std::thread& node : nodes) node.join();
     const std::int64_t last = local_seconds_now();
 
     int failed = 0;
-    for (int node = 1; node <= board.nodes; ++node)
-        for (const std::string& failure : failures[node - 1])
-            if (++failed <= 5) ADD_FAILURE() << node_directory(node) << ", " << failure;
+    for (const std::string& failure : failures)
+        if (++failed <= 5) ADD_FAILURE() << failure;
     EXPECT_EQ(failed, 0) << "runs that did not end 0, of " << board.nodes * board.calls * 2;
     EXPECT_EQ(node_board_fault(root, board.nodes, board.calls, exe, first, last), "");
     if (HasFailure()) scratch.keep();

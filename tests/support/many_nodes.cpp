@@ -2,10 +2,11 @@
 #include "support/many_nodes.hpp"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <thread>
 
 #include "records/handoff_record.hpp"
-#include "support/native_process.hpp"
 
 namespace talvikc::e2e {
 namespace {
@@ -69,6 +70,35 @@ Bytes node_file_for(int node, int call, int calls)
 {
     const int user = (node - 1) * calls + call;
     return node_file(static_cast<std::int16_t>(user), static_cast<std::int16_t>(user % 1440));
+}
+
+std::vector<std::string> run_nodes(const fs::path& root, int nodes, int calls, const NodeRun& run,
+                                   const std::function<void(const fs::path&)>& hand_over)
+{
+    std::vector<std::vector<std::string>> failures(static_cast<std::size_t>(nodes));
+    std::atomic<int> ready = 0;
+    std::vector<std::thread> threads;
+    for (int node = 1; node <= nodes; ++node)
+        threads.emplace_back([&, node] {
+            const fs::path dir = root / node_directory(node);
+            ++ready;
+            while (ready < nodes) std::this_thread::yield();
+            for (int call = 1; call <= calls; ++call) {
+                write_file(dir / "PCBOARD.SYS", node_file_for(node, call, calls));
+                if (hand_over) hand_over(dir / "PCBOARD.SYS");
+                for (const bool logon : {true, false}) {
+                    const ProcessResult result = run(dir, logon);
+                    if (result.exit_code != 0)
+                        failures[static_cast<std::size_t>(node - 1)].push_back(
+                            node_directory(node) + ", call " + std::to_string(call) + (logon ? ", logon" : ", logoff") +
+                            ": exit " + std::to_string(result.exit_code) + "\n" + result.output + result.errors);
+                }
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    std::vector<std::string> all;
+    for (const std::vector<std::string>& node : failures) all.insert(all.end(), node.begin(), node.end());
+    return all;
 }
 
 std::string node_board_fault(const fs::path& root, int nodes, int calls, const Bytes& exe, std::int64_t first,

@@ -9,9 +9,12 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "support/fixtures.hpp"
+#include "support/native_process.hpp"
 
 namespace talvikc::e2e {
 
@@ -25,6 +28,17 @@ void lay_out_node_board(const std::filesystem::path& root, int nodes, int calls,
 // PCBoard's node file for call `call` of node `node`, as PCBoard writes it
 // when that caller logs on.
 Bytes node_file_for(int node, int call, int calls);
+
+// One run of a node's program in its directory: the logon run, or the
+// logoff run, with both paths leading to the board's shared files.
+using NodeRun = std::function<ProcessResult(const std::filesystem::path& node_dir, bool logon)>;
+
+// Runs the nodes side by side, all starting together: each node takes
+// `calls` calls, its PCBOARD.SYS written for each caller (and handed over,
+// where `hand_over` is given) before its logon run and its logoff run.
+// Gives every run that did not end 0, in words, node by node.
+std::vector<std::string> run_nodes(const std::filesystem::path& root, int nodes, int calls, const NodeRun& run,
+                                   const std::function<void(const std::filesystem::path&)>& hand_over = {});
 
 // After every node's runs have ended, each with exit code 0: why the board
 // is not as its runs must leave it, empty when it is. Every node's

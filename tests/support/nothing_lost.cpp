@@ -2,6 +2,7 @@
 #include "support/nothing_lost.hpp"
 
 #include <algorithm>
+#include <sstream>
 
 namespace talvikc::e2e {
 namespace {
@@ -16,7 +17,18 @@ Bytes file(const Files& files, const std::string& name)
 
 bool same_transfer(const RunFiles& f, const Bytes& a, const Bytes& b)
 {
-    return f.same_transfer ? f.same_transfer(a, b) : a == b;
+    return f.own_clock ? without_clock(a) == without_clock(b) : a == b;
+}
+
+// Whether a changed log begins the clean run's.
+bool begins_clean_log(const RunFiles& f, const Bytes& log, const Bytes& clean_log)
+{
+    if (!f.own_clock) return clean_log.compare(0, log.size(), log) == 0;
+    if (f.ended_in_order) return true;
+    // A part of a line that a failed cut left behind is no message.
+    const Bytes whole = f.cut_failed ? log.substr(0, log.rfind('\n') + 1) : log;
+    const std::vector<std::string> got = log_messages(whole), want = log_messages(clean_log);
+    return got.size() <= want.size() && std::equal(got.begin(), got.end(), want.begin());
 }
 
 // A first logon's record write that failed part way, and an undo that
@@ -29,6 +41,23 @@ bool holds_part_of_a_first_record(const Bytes& before, const Bytes& after, std::
 }
 
 }  // namespace
+
+Bytes without_clock(Bytes lastcall)
+{
+    if (lastcall.size() >= 168) lastcall.replace(84 + 76, 2, "MM").replace(84 + 80, 4, "TTTT");
+    return lastcall;
+}
+
+std::vector<std::string> log_messages(const Bytes& log)
+{
+    std::vector<std::string> out;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string message = out.empty() || line.size() < 19 ? line : line.substr(19);
+        if (message.rfind(" - Waited for ", 0) != 0) out.push_back(message);
+    }
+    return out;
+}
 
 bool holds_caller(const RunFiles& f)
 {
@@ -86,7 +115,7 @@ std::string what_was_lost(const RunFiles& f)
             return "the log ends inside a line";
         if (f.clean) {
             const Bytes clean_log = file(*f.clean, "TALVIKC.LOG");
-            const bool prefix = f.log_prefix ? f.log_prefix(log, clean_log) : clean_log.compare(0, log.size(), log) == 0;
+            const bool prefix = begins_clean_log(f, log, clean_log);
             if (!prefix) return "the log is no beginning of the clean run's";
         }
     }

@@ -5,10 +5,10 @@
 // with the files under their DOS names.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/fixtures.hpp"
 
@@ -24,16 +24,24 @@ struct RunFiles {
     std::optional<Files> clean;
     // Where TALVIKC.EXE's hand-off record lies.
     std::size_t record_offset = kStandardExeRecordOffset;
-    // Whether two LASTCALL.FD are the same transfer (the DOS clock gives each
-    // run its own minutes and time); byte for byte unless given.
-    std::function<bool(const Bytes&, const Bytes&)> same_transfer;
-    // Whether a log is a beginning of the clean run's (the DOS clock gives
-    // each run its own stamps); byte for byte unless given.
-    std::function<bool(const Bytes& log, const Bytes& clean_log)> log_prefix;
+    // The host reads its own clock (DOS, Windows), so each run has its own
+    // minutes online, time and log stamps: LASTCALL.FD is compared
+    // without_clock and the log by its log_messages. Else byte for byte.
+    bool own_clock = false;
+    // The run ended in order (a search that failed reads as a missing file):
+    // it took a way of its own, and its log need not begin the clean run's.
+    bool ended_in_order = false;
     // The run's cut of a file failed as well: a log line that was only
     // partly written stays, as only a cut could take it off again.
     bool cut_failed = false;
 };
+
+// LASTCALL.FD without the minutes online and the time of its second record.
+Bytes without_clock(Bytes lastcall);
+
+// A log's messages, without the stamps a host's own clock gives them, and
+// without the lines that say the run waited for a file (no step of its own).
+std::vector<std::string> log_messages(const Bytes& log);
 
 // The first rule broken, or "" when nothing was lost:
 // - USERS and PCBOARD.SYS are unchanged;

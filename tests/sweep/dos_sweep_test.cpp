@@ -128,23 +128,6 @@ bool has_pair(const std::string& codes, const char* code)
     return false;
 }
 
-// The log's messages, without the time stamps that DOS's clock gives them.
-std::vector<std::string> messages(const Bytes& log)
-{
-    std::vector<std::string> out;
-    std::istringstream lines(log);
-    for (std::string line; std::getline(lines, line);) out.push_back(out.empty() || line.size() < 19 ? line : line.substr(19));
-    return out;
-}
-
-// LASTCALL.FD without the minutes online and the time of its second record.
-Bytes without_clock(Bytes lastcall)
-{
-    if (lastcall.size() >= 168) lastcall.replace(84 + 76, 2, "MM").replace(84 + 80, 4, "TTTT");
-    return lastcall;
-}
-
-
 std::string check(const SweepScenario& s, const RunOutcome& clean, const Bytes& transferred, const RunOutcome& r,
                   const DosFault& fault)
 {
@@ -152,8 +135,8 @@ std::string check(const SweepScenario& s, const RunOutcome& clean, const Bytes& 
     if (r.exit_code == 255 && !reported) return "exit 255 without a well-formed report";
     if (r.exit_code != 0 && r.exit_code != 255) return "no exit code 0 or 255";
     if (!r.fired) {
-        if (r.exit_code != 0 || messages(r.files.count("TALVIKC.LOG") ? r.files.at("TALVIKC.LOG") : "") !=
-                                    messages(clean.files.at("TALVIKC.LOG")))
+        if (r.exit_code != 0 || log_messages(r.files.count("TALVIKC.LOG") ? r.files.at("TALVIKC.LOG") : "") !=
+                                    log_messages(clean.files.at("TALVIKC.LOG")))
             return "a run without its fault did not end as the clean run";
         return "";
     }
@@ -178,17 +161,10 @@ std::string check(const SweepScenario& s, const RunOutcome& clean, const Bytes& 
     // A run that failed stopped on the clean run's way; one that ended in
     // order (a search that failed reads as a missing file) took another
     // way, with its own messages.
-    const bool failed = r.exit_code == 255;
     RunFiles files{s.files, r.files, clean.files};
+    files.own_clock = true;
+    files.ended_in_order = r.exit_code != 255;
     files.cut_failed = std::string(fault.code) == "FD";
-    files.same_transfer = [](const Bytes& a, const Bytes& b) { return without_clock(a) == without_clock(b); };
-    const bool cut_failed = files.cut_failed;
-    files.log_prefix = [failed, cut_failed](const Bytes& log, const Bytes& clean_log) {
-        // A part of a line that a failed cut left behind is no message.
-        const Bytes whole = cut_failed ? log.substr(0, log.rfind('\n') + 1) : log;
-        const std::vector<std::string> got = messages(whole), want = messages(clean_log);
-        return !failed || (got.size() <= want.size() && std::equal(got.begin(), got.end(), want.begin()));
-    };
     if (const std::string lost = what_was_lost(files); !lost.empty()) return lost;
     const bool holds_caller = e2e::holds_caller(files);
     const Bytes lastcall = r.files.at("LASTCALL.FD");

@@ -124,26 +124,6 @@ void lay_out(const fs::path& dir, const Files& files)
     hand_to_wine_user(dir);
 }
 
-// LASTCALL.FD without the minutes online and the time of its second record.
-Bytes without_clock(Bytes lastcall)
-{
-    if (lastcall.size() >= 168) lastcall.replace(84 + 76, 2, "MM").replace(84 + 80, 4, "TTTT");
-    return lastcall;
-}
-
-// The log's messages without their stamps; a note that the run waited for
-// a file is no step of the run's own.
-std::vector<std::string> messages(const Bytes& log)
-{
-    std::vector<std::string> out;
-    std::istringstream lines(log);
-    for (std::string line; std::getline(lines, line);) {
-        const std::string message = out.empty() || line.size() < 19 ? line : line.substr(19);
-        if (message.rfind(" - Waited for ", 0) != 0) out.push_back(message);
-    }
-    return out;
-}
-
 struct Outcome {
     ProcessResult run;
     Report report;
@@ -186,23 +166,18 @@ std::string check(const SweepScenario& s, const Outcome& clean, const Bytes& tra
         return "a failed conversion did not end the run with its report";
     if (ridden_out(call, kind)) {
         if (exit != 0) return "a fault to ride out ended the run: " + r.run.output + r.run.errors;
-        if (messages(r.files.count("TALVIKC.LOG") ? r.files.at("TALVIKC.LOG") : "") !=
-            messages(clean.files.count("TALVIKC.LOG") ? clean.files.at("TALVIKC.LOG") : ""))
+        if (log_messages(r.files.count("TALVIKC.LOG") ? r.files.at("TALVIKC.LOG") : "") !=
+            log_messages(clean.files.count("TALVIKC.LOG") ? clean.files.at("TALVIKC.LOG") : ""))
             return "a fault to ride out changed the log";
     }
     if (kind == "full" || kind == "half+full" || kind == "half+nocut") {
         if (exit == 255 && reported_failure(r.run.output) != platform::Failure::DiskFull && !console_call)
             return "a full disk was not reported as Disk full";
     }
-    const bool failed = exit != 0;
     RunFiles files{s.files, r.files, clean.files};
+    files.own_clock = true;
+    files.ended_in_order = exit == 0;
     files.cut_failed = kind == "half+nocut";
-    files.same_transfer = [](const Bytes& a, const Bytes& b) { return without_clock(a) == without_clock(b); };
-    files.log_prefix = [failed, &files](const Bytes& log, const Bytes& clean_log) {
-        const Bytes whole = files.cut_failed ? log.substr(0, log.rfind('\n') + 1) : log;
-        const std::vector<std::string> got = messages(whole), want = messages(clean_log);
-        return !failed || (got.size() <= want.size() && std::equal(got.begin(), got.end(), want.begin()));
-    };
     if (const std::string lost = what_was_lost(files); !lost.empty()) return lost;
     if (!r.after) return "";
     const bool holds = holds_caller(files);

@@ -5,8 +5,6 @@
 // no file but those they are for.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
 #include <vector>
 
 #include "scenarios/scenario.hpp"
@@ -28,30 +26,15 @@ TEST(WindowsNodes, FourNodesAtOnceOnOneBoard)
     const Bytes exe = standard_exe();
     lay_out_node_board(root, kNodes, kCalls, exe);
     hand_to_wine_user(scratch.path());
-    std::vector<std::vector<std::string>> failures(kNodes);
-    std::atomic<int> ready = 0;
     const std::int64_t first = local_seconds_now();
-    std::vector<std::thread> nodes;
-    for (int node = 1; node <= kNodes; ++node)
-        nodes.emplace_back([&, node] {
-            const fs::path dir = root / node_directory(node);
-            ++ready;
-            while (ready < kNodes) std::this_thread::yield();
-            for (int call = 1; call <= kCalls; ++call) {
-                write_file(dir / "PCBOARD.SYS", node_file_for(node, call, kCalls));
-                hand_to_wine_user(dir / "PCBOARD.SYS");
-                for (const char* tail : {"..\\USERS ..\\LASTCALL.FD /IN", "..\\USERS ..\\LASTCALL.FD"}) {
-                    const ProcessResult run = run_windows(dir, tail);
-                    if (run.exit_code != 0)
-                        failures[node - 1].push_back("call " + std::to_string(call) + ", " + tail + ": exit " +
-                                                     std::to_string(run.exit_code) + "\n" + run.output + run.errors);
-                }
-            }
-        });
-    for (std::thread& node : nodes) node.join();
+    const std::vector<std::string> failures = run_nodes(
+        root, kNodes, kCalls,
+        [](const fs::path& dir, bool logon) {
+            return run_windows(dir, logon ? "..\\USERS ..\\LASTCALL.FD /IN" : "..\\USERS ..\\LASTCALL.FD");
+        },
+        [](const fs::path& node_file) { hand_to_wine_user(node_file); });
     const std::int64_t last = local_seconds_now();
-    for (int node = 1; node <= kNodes; ++node)
-        for (const std::string& failure : failures[node - 1]) ADD_FAILURE() << node_directory(node) << ", " << failure;
+    for (const std::string& failure : failures) ADD_FAILURE() << failure;
     EXPECT_EQ(node_board_fault(root, kNodes, kCalls, exe, first, last), "");
     if (HasFailure()) scratch.keep();
 }

@@ -9,8 +9,6 @@
 
 #include <windows.h>
 
-#include <cstddef>
-
 namespace talvikc::platform::win32 {
 
 // The calls, once, in the table's order: name, result, parameters. The
@@ -65,7 +63,6 @@ inline constexpr const char* kWin32CallNames[] = {
     TALVIKC_WIN32_CALLS(TALVIKC_WIN32_CALL_NAME)
 #undef TALVIKC_WIN32_CALL_NAME
 };
-inline constexpr std::size_t kWin32CallCount = sizeof kWin32CallNames / sizeof kWin32CallNames[0];
 
 // The table in use: Windows's functions in the program, the counting and
 // failing entries in the test build.
