@@ -142,8 +142,10 @@ ProcessResult run_windows(const std::filesystem::path& dir, const std::string& t
     command.insert(command.end(), start.environment.begin(), start.environment.end());
     for (const std::string& word : {std::string("wine"), wine_helper("run_tail"), program, tail_file.string(), start.handles})
         command.push_back(word);
-    // A Wine under load at times cannot start the launcher at all, and
-    // says so; nothing ran then, so the run is started again.
+    // A Wine under load at times cannot start the launcher at all: it
+    // prints "Application could not be started ... ShellExecuteEx failed:
+    // Internal error" and exits 1 (measured: 1 start in 3,000 with 60 at
+    // once). Nothing ran then, so the run is started again.
     ProcessResult result;
     for (int tries = 0; tries < 5; ++tries) {
         if (tries > 0) std::this_thread::sleep_for(std::chrono::milliseconds(200 * tries));

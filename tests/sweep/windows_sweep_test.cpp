@@ -191,6 +191,13 @@ std::string check(const SweepScenario& s, const Outcome& clean, const Bytes& tra
     return "";
 }
 
+// The program's own clean logoff run after a point, in what the point left.
+void run_clean_logoff(const fs::path& dir, Outcome& out)
+{
+    out.after = run_windows(dir, "USERS LASTCALL.FD", {.bits = bits_under_test});
+    out.after_files = files_in(dir);
+}
+
 // One run of the test build in `dir` with a plan; its report beside `dir`.
 Outcome run_point(const fs::path& dir, const SweepScenario& s, const std::string& plan, bool clean_logoff_after)
 {
@@ -203,10 +210,7 @@ Outcome run_point(const fs::path& dir, const SweepScenario& s, const std::string
                            .test_build = true});
     out.report = read_report(report);
     out.files = files_in(dir);
-    if (clean_logoff_after) {
-        out.after = run_windows(dir, "USERS LASTCALL.FD", {.bits = bits_under_test});
-        out.after_files = files_in(dir);
-    }
+    if (clean_logoff_after) run_clean_logoff(dir, out);
     return out;
 }
 
@@ -249,19 +253,7 @@ TEST(WindowsSweep, EveryWin32CallFailsInTurn)
                     lay_out(dir, s.files);
                     const std::string plan = std::to_string(point.call) + "," + point.kind;
                     Outcome r = run_point(dir, s, plan, false);
-                    // A Wine under load at times starts nothing at all: no
-                    // report, no exit code of the program's. The point
-                    // runs again then; a program that ends without its
-                    // report every time still fails.
-                    for (int again = 0; again < 2 && !r.report.written; ++again) {
-                        lay_out(dir, s.files);
-                        r = run_point(dir, s, plan, false);
-                    }
-                    const bool as_clean = r.run.exit_code == 0 && r.files == clean.files;
-                    if (!as_clean) {
-                        r.after = run_windows(dir, "USERS LASTCALL.FD", {.bits = bits_under_test});
-                        r.after_files = files_in(dir);
-                    }
+                    if (r.run.exit_code != 0 || r.files != clean.files) run_clean_logoff(dir, r);
                     const std::string& call = clean.report.trace[static_cast<std::size_t>(point.call - 1)].first;
                     const std::string fault = check(s, clean, transferred, r, call, point.kind);
                     if (!fault.empty()) broken[p] = "call " + std::to_string(point.call) + " (" + call + "), " + point.kind + ": " + fault;
