@@ -49,6 +49,19 @@ if(TALVIKC_TESTS)
   talvikc_windows_program(talvikcwt src/platform/win32/win32_calls_faults.cpp)
 endif()
 
+# The tools as Windows programs: the same sources as on a Unix host over
+# tools/host/tool_host_win32.cpp, with the C++ library and the C
+# runtime's own start (wmain, wide arguments), still importing only
+# KERNEL32.dll and msvcrt.dll.
+foreach(tool talvikc-inspect talvikc-sample-bbs)
+  add_executable(${tool} ${TALVIKC_TOOL_SOURCES_${tool}} tools/host/tool_host_win32.cpp)
+  target_include_directories(${tool} PRIVATE src tools)
+  target_link_libraries(${tool} PRIVATE talvikc_core talvikc_win32)
+  target_compile_options(${tool} PRIVATE ${TALVIKC_WARNINGS})
+  target_compile_definitions(${tool} PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501)
+  target_link_options(${tool} PRIVATE -static -s -municode -Wl,--no-insert-timestamp)
+endforeach()
+
 if(TALVIKC_TESTS)
   enable_testing()
   add_subdirectory(tests/windows)

@@ -2,27 +2,18 @@
 // file of three callers, a PCBoard node file naming the second of them as
 // logged on a quarter of an hour ago, and a FrontDoor LASTCALL.FD of 224
 // bytes whose first record holds the mailer's own last call. Either all in
-// one directory, or laid out as the packaged examples expect (PCBoard's
-// directory PCB with USERS in PCB/MAIN, FrontDoor's FD), with TALVIKC.EXE
-// copied from the installed template. It never replaces a file, so that it
-// cannot overwrite a real board.
-#include <unistd.h>
-
-#include <cerrno>
+// one directory, or laid out as the packaged examples and the Windows
+// read-me expect (PCBoard's directory PCB with USERS in PCB/MAIN,
+// FrontDoor's FD), with TALVIKC.EXE copied from the installed template.
+// It never replaces a file, so that it cannot overwrite a real board.
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "driver/host_notice.hpp"
+#include "host/tool_host.hpp"
 #include "log/debug_log.hpp"
 #include "records/last_caller_record.hpp"
 #include "records/little_endian.hpp"
@@ -31,8 +22,8 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace talvikc;
+using namespace talvikc::tools;
 using Bytes = std::string;
 
 constexpr const char* kUsage =
@@ -72,10 +63,7 @@ Bytes users_file()
 // in the first quarter hour after midnight).
 Bytes node_file()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const int minute_of_day = local.tm_hour * 60 + local.tm_min;
+    const int minute_of_day = minute_of_day_now();
     Bytes node(kNodeInfoSize, ' ');
     put_i16(bytes_of(node), kNodeUserRecordOffset, 2);
     put_i16(bytes_of(node), kNodeLogonMinuteOffset, static_cast<std::int16_t>((minute_of_day + 1440 - 15) % 1440));
@@ -103,81 +91,59 @@ Bytes stub_executable()
     return exe;
 }
 
+void complain(const std::string& text) { write_error("talvikc-sample-bbs: " + text + "\n"); }
+
 // Writes a new file; an existing one is left alone and is a failure.
-bool write_new(const fs::path& path, const Bytes& bytes)
+bool write_new_file(const std::string& path, const Bytes& bytes)
 {
-    std::FILE* out = std::fopen(path.c_str(), "wbx");
-    if (out == nullptr) {
-        std::cerr << "talvikc-sample-bbs: " << path.string() << ": "
-                  << (errno == EEXIST ? "exists already: a sample board replaces no file" : std::strerror(errno))
-                  << "\n";
-        return false;
+    std::string error;
+    switch (write_new(path, bytes, error)) {
+    case Made::Written: return true;
+    case Made::Exists: complain(path + ": exists already: a sample board replaces no file"); return false;
+    case Made::Failed: break;
     }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    if (std::fclose(out) != 0 || !written) {
-        std::cerr << "talvikc-sample-bbs: cannot write " << path.string() << "\n";
-        return false;
-    }
-    return true;
-}
-
-// The template that an install keeps beside its programs: PREFIX/bin holds
-// this program, PREFIX/share/talvikc the DOS program. A program run from
-// elsewhere (a build tree) names the prefix it was configured with.
-fs::path installed_template()
-{
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (!error && self.parent_path().filename() == "bin")
-        return self.parent_path().parent_path() / "share/talvikc/TALVIKC.EXE";
-    return TALVIKC_CONFIGURED_TEMPLATE;
-}
-
-Bytes read_whole(const fs::path& path, bool& ok)
-{
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
+    complain("cannot write " + path + ": " + error);
+    return false;
 }
 
 int usage_error(const std::string& why)
 {
-    std::cerr << "talvikc-sample-bbs: " << why << "\n" << kUsage;
+    complain(why);
+    write_error(kUsage);
     return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int make_board(const std::vector<std::string>& args)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "--help") {
-        std::cout << kUsage
-                  << "Write a sample BBS for trying TALVIKC: USERS (three callers), PCBOARD.SYS (the\n"
-                     "second of them logged on 15 minutes ago) and LASTCALL.FD. No file is replaced.\n"
-                     "\n"
-                     "  DIR          all of them in the one directory DIR\n"
-                     "  --tree ROOT  laid out as the packaged examples expect: ROOT/PCB/PCBOARD.SYS,\n"
-                     "               ROOT/PCB/MAIN/USERS, ROOT/FD/LASTCALL.FD and ROOT/PCB/TALVIKC.EXE,\n"
-                     "               a copy of the installed template "
-                  << installed_template().string()
-                  << "\n"
-                     "  --exe FILE   with --tree: copy FILE as TALVIKC.EXE instead\n"
-                     "  --stub-exe   write a small stand-in TALVIKC.EXE, for trying the native\n"
-                     "               program without the DOS one\n"
-                     "  --help       show this help and exit\n"
-                     "  --version    show version information and exit\n"
-                     "\n"
-                     "See talvikc-sample-bbs(1).\n"
-                     "\n"
-                     "Report bugs to: "
-                  << kBugAddress << "\n";
-        return 0;
+        write_out(std::string(kUsage) +
+                  "Write a sample BBS for trying TALVIKC: USERS (three callers), PCBOARD.SYS (the\n"
+                  "second of them logged on 15 minutes ago) and LASTCALL.FD. No file is replaced.\n"
+                  "\n"
+                  "  DIR          all of them in the one directory DIR\n"
+                  "  --tree ROOT  laid out as the packaged examples expect: ROOT/PCB/PCBOARD.SYS,\n"
+                  "               ROOT/PCB/MAIN/USERS, ROOT/FD/LASTCALL.FD and ROOT/PCB/TALVIKC.EXE,\n"
+                  "               a copy of the installed template " +
+                  installed_template() +
+                  "\n"
+                  "  --exe FILE   with --tree: copy FILE as TALVIKC.EXE instead\n"
+                  "  --stub-exe   write a small stand-in TALVIKC.EXE, for trying the native\n"
+                  "               program without the DOS one\n"
+                  "  --help       show this help and exit\n"
+                  "  --version    show version information and exit\n"
+                  "\n"
+                  "See talvikc-sample-bbs(1).\n"
+                  "\n"
+                  "Report bugs to: " +
+                  std::string(kBugAddress) + "\n");
+        std::string error;
+        return output_reached(error) ? 0 : 1;
     }
     if (args.size() == 1 && args[0] == "--version") {
-        std::cout << "talvikc-sample-bbs " << kVersion << "\n";
-        for (std::string_view line : kVersionNotice) std::cout << line << "\n";
-        return 0;
+        write_out(std::string("talvikc-sample-bbs ") + kVersion + "\n");
+        for (std::string_view line : kVersionNotice) write_out(std::string(line) + "\n");
+        std::string error;
+        return output_reached(error) ? 0 : 1;
     }
 
     bool tree = false, stub = false;
@@ -199,36 +165,37 @@ int main(int argc, char** argv)
     if (where.empty()) return usage_error("no directory given");
     if (!exe.empty() && (!tree || stub)) return usage_error("--exe goes with --tree, and not with --stub-exe");
 
-    const fs::path root = where;
-    const fs::path pcb = tree ? root / "PCB" : root;
-    const fs::path users = tree ? pcb / "MAIN" : root;
-    const fs::path fd = tree ? root / "FD" : root;
+    const std::string& root = where;
+    const std::string pcb = tree ? path_in(root, "PCB") : root;
+    const std::string users = tree ? path_in(pcb, "MAIN") : root;
+    const std::string fd = tree ? path_in(root, "FD") : root;
     Bytes program;
+    std::string error;
     if (stub) {
         program = stub_executable();
     } else if (tree) {
-        const fs::path from = exe.empty() ? installed_template() : fs::path(exe);
-        bool ok = false;
-        program = read_whole(from, ok);
-        if (!ok) {
-            std::cerr << "talvikc-sample-bbs: no TALVIKC.EXE to copy at " << from.string()
-                      << ": give one with --exe FILE, or use --stub-exe\n";
+        const std::string from = exe.empty() ? installed_template() : exe;
+        if (!read_whole(from, program, error)) {
+            complain("no TALVIKC.EXE to copy at " + from + " (" + error + "): give one with --exe FILE, or use --stub-exe");
             return 1;
         }
     }
-    std::error_code error;
-    for (const fs::path& dir : {pcb, users, fd}) {
-        fs::create_directories(dir, error);
-        if (error) {
-            std::cerr << "talvikc-sample-bbs: cannot make " << dir.string() << ": " << error.message() << "\n";
+    for (const std::string& dir : {pcb, users, fd}) {
+        if (!make_directories(dir, error)) {
+            complain("cannot make " + dir + ": " + error);
             return 1;
         }
     }
-    bool ok = write_new(users / "USERS", users_file()) && write_new(pcb / "PCBOARD.SYS", node_file()) &&
-              write_new(fd / "LASTCALL.FD", lastcall_file());
-    if (ok && !program.empty()) ok = write_new(pcb / "TALVIKC.EXE", program);
+    bool ok = write_new_file(path_in(users, "USERS"), users_file()) &&
+              write_new_file(path_in(pcb, "PCBOARD.SYS"), node_file()) &&
+              write_new_file(path_in(fd, "LASTCALL.FD"), lastcall_file());
+    if (ok && !program.empty()) ok = write_new_file(path_in(pcb, "TALVIKC.EXE"), program);
     if (ok && tree)
-        std::cout << "Sample board in " << root.string() << ": PCBoard's directory " << pcb.string() << ", USERS in "
-                  << users.string() << ", LASTCALL.FD in " << fd.string() << "\n";
+        write_out("Sample board in " + root + ": PCBoard's directory " + pcb + ", USERS in " + users +
+                  ", LASTCALL.FD in " + fd + "\n");
     return ok ? 0 : 1;
 }
+
+}  // namespace
+
+int talvikc::tools::tool_main(const std::vector<std::string>& arguments) { return make_board(arguments); }

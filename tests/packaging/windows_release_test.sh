@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
-# The Windows release archive as a Windows sysop meets it: both programs,
-# the DOS program as the template, the sample batch file, the manual, the
+# The Windows release archive as a Windows sysop meets it: both programs
+# and the tools, the DOS program as the template, the sample batch file, the manual, the
 # read-me and the licence; texts in ASCII with CR LF line ends. Then, under Wine, the read-me's own batch-file
 # lines run on a sample BBS laid out on drive C: as they name it, with the
 # unpacked talvikcw.exe on the PATH and the DOS TALVIKC.EXE in the node
 # directory (which cmd.exe must not start in its place): a logon and a
-# logoff run, once with each program of the archive.
+# logoff run, once with each program of the archive. Last, the read-me's
+# trial of the tools: a sample board made with the archive's template, a
+# call on it, and the inspector's look at LASTCALL.FD.
 #   windows_release_test.sh ARCHIVE WINE_SESSION TALVIKC_SAMPLE_BBS
 set -euo pipefail
 archive=$(realpath "$1") session=$(realpath "$2") sample_bbs=$(realpath "$3")
 scratch=$(mktemp -d /tmp/talvikc-windows-release-XXXXXX)
 drive_c=$("$session" prefix)/drive_c
-trap '"$session" run rm -rf "$drive_c/PCB" "$drive_c/FD" "$drive_c/TALVIKCW" "$drive_c/CALL.BAT"; rm -rf "$scratch"' EXIT
+trap '"$session" run rm -rf "$drive_c/PCB" "$drive_c/FD" "$drive_c/TALVIKCW" "$drive_c/TRY" "$drive_c/CALL.BAT"; rm -rf "$scratch"' EXIT
 fail() { echo "$*" >&2; exit 1; }
 
 members=$(zipinfo -1 "$archive")
-expected=$'talvikcw.exe\ntalvikcw32.exe\nTALVIKC.EXE\nSAMPLE.BAT\nTALVIKC.DOC\nREADME.TXT\nLICENSE.TXT'
+expected=$'talvikcw.exe\ntalvikcw32.exe\ntalvikc-inspect.exe\ntalvikc-inspect32.exe\ntalvikc-sample-bbs.exe\ntalvikc-sample-bbs32.exe\nTALVIKC.EXE\nSAMPLE.BAT\nTALVIKC.DOC\nREADME.TXT\nLICENSE.TXT'
 [ "$members" = "$expected" ] || fail "members: $members"
 unzip -q "$archive" -d "$scratch/TALVIKCW"
 cd "$scratch/TALVIKCW"
@@ -25,7 +27,8 @@ for text in SAMPLE.BAT TALVIKC.DOC README.TXT LICENSE.TXT; do
   [ "$bare" -eq 0 ] || fail "$text: $bare lines without CR LF"
 done
 head -c 2 TALVIKC.EXE | grep -q MZ || fail "TALVIKC.EXE is no DOS program"
-for program in talvikcw.exe talvikcw32.exe; do
+for program in talvikcw.exe talvikcw32.exe talvikc-inspect.exe talvikc-inspect32.exe talvikc-sample-bbs.exe \
+  talvikc-sample-bbs32.exe; do
   [ "$(head -c 2 "$program")" = MZ ] && LC_ALL=C grep -q 'PE' "$program" || fail "$program is no Windows program"
 done
 
@@ -82,4 +85,26 @@ for read_only in no yes; do
     [ "$record" != 00000000 ] || fail "SAMPLE.BAT: the caller was cleared after a failed logoff"
   fi
 done
-echo "$(basename "$archive"): seven members; the read-me's batch lines and SAMPLE.BAT run a call with each program under Wine"
+# The tools as the read-me tries them: the archive unpacked in C:\TALVIKCW
+# on the PATH, a sample board in its layout under C:\TRY with the
+# TALVIKC.EXE beside the tool, and the read-me's lines run in C:\TRY\PCB.
+sample_line=$(tr -d '\r' <README.TXT | sed -n 's/^    \(talvikc-sample-bbs --tree .*\)$/\1/p')
+mapfile -t trial < <(tr -d '\r' <README.TXT | awk '/^Then, in / {on = 1; next} on && /^[^ ]/ {on = 0} on && /^    talvikc/ {sub(/^    /, ""); print}')
+[ -n "$sample_line" ] && [ ${#trial[@]} -eq 3 ] || fail "README.TXT lacks the tools' trial: $sample_line / ${trial[*]}"
+rm -rf "$scratch/C"
+mkdir -p "$scratch/C"
+cp -r "$scratch/TALVIKCW" "$scratch/C/TALVIKCW"
+printf '@echo off\r\nset PATH=C:\\TALVIKCW;%%PATH%%\r\n%s > C:\\SAMPLE.OUT\r\ncd /d C:\\TRY\\PCB\r\n%s > NUL\r\n%s > NUL\r\n%s > C:\\INSPECT.OUT\r\n' \
+  "$sample_line" "${trial[@]}" >"$scratch/C/CALL.BAT"
+chmod -R a+rX "$scratch"
+"$session" run rm -rf "$drive_c/TRY" "$drive_c/TALVIKCW" "$drive_c/SAMPLE.OUT" "$drive_c/INSPECT.OUT"
+"$session" run cp -r "$scratch/C/." "$drive_c/"
+"$session" run wine cmd /c 'C:\CALL.BAT' </dev/null >/dev/null 2>&1 || true
+cmp -s "$drive_c/TRY/PCB/TALVIKC.EXE" "$scratch/TALVIKCW/TALVIKC.EXE" && fail "the trial call wrote no record"
+cmp -s -n "$(stat -c %s "$scratch/TALVIKCW/TALVIKC.EXE")" "$drive_c/TRY/PCB/TALVIKC.EXE" "$scratch/TALVIKCW/TALVIKC.EXE" ||
+  fail "the sample board's TALVIKC.EXE is no copy of the archive's"
+inspected=$(tr -d '\r' <"$drive_c/INSPECT.OUT" 2>/dev/null || true)
+sed -n '/^  record 2 (bytes 84 /,$p' <<<"$inspected" | grep -q "system name (0) *\"Mary Ann O'brien-smith\" (length 22)" ||
+  fail "the inspector's look at the trial call: $inspected"
+"$session" run rm -rf "$drive_c/TRY" "$drive_c/SAMPLE.OUT" "$drive_c/INSPECT.OUT"
+echo "$(basename "$archive"): eleven members; the read-me's batch lines and SAMPLE.BAT run a call with each program under Wine, and the tools its trial"

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/tool_host.hpp"
 #include "log/debug_log.hpp"
 #include "logoff/clock_arithmetic.hpp"
 #include "logoff/name_case.hpp"
 #include "platform/platform.hpp"
-#include "platform/posix/host_names.hpp"
 #include "records/handoff_record.hpp"
 #include "records/last_caller_record.hpp"
 #include "records/node_record.hpp"
@@ -27,51 +27,7 @@ using platform::failure_text;
 // "(TALVIKC reports "Bad file format")"
 std::string reports(Failure failure) { return "(TALVIKC reports \"" + std::string(failure_text(failure)) + "\")"; }
 
-// One file, found as talvikc finds it and opened once: its size, and reads
-// at any offset that give zeros where the file ends.
-class InputFile {
-public:
-    ~InputFile()
-    {
-        if (file_ != nullptr) std::fclose(file_);
-    }
-    bool open(const std::string& name, std::string& error)
-    {
-        const platform::posix::HostName& host = platform::posix::find_host_name(name);
-        if (host.state == platform::posix::HostName::State::Refused) {
-            error = failure_text(host.failure);
-            return false;
-        }
-        const char* path = host.state == platform::posix::HostName::State::Found ? host.path : name.c_str();
-        if (host.state == platform::posix::HostName::State::Found && S_ISDIR(host.info.st_mode)) {
-            error = std::strerror(EISDIR);
-            return false;
-        }
-        file_ = std::fopen(path, "rb");
-        if (file_ == nullptr || fseeko(file_, 0, SEEK_END) != 0) {
-            error = std::strerror(errno);
-            return false;
-        }
-        size_ = static_cast<std::uint64_t>(ftello(file_));
-        return true;
-    }
-    std::uint64_t size() const { return size_; }
-    bool read(std::uint64_t offset, std::uint8_t* out, std::size_t size, std::string& error)
-    {
-        std::fill(out, out + size, 0);
-        if (offset >= size_) return true;
-        if (fseeko(file_, static_cast<off_t>(offset), SEEK_SET) == 0) {
-            const std::size_t got = std::fread(out, 1, size, file_);
-            if (got == size || std::ferror(file_) == 0) return true;  // a short read: the end of the file
-        }
-        error = std::strerror(errno);
-        return false;
-    }
-
-private:
-    std::FILE* file_ = nullptr;
-    std::uint64_t size_ = 0;
-};
+using tools::InputFile;
 
 // The report's start: the file's name, kind and size for JSON, and the
 // heading that says them in text.

@@ -1,39 +1,16 @@
 // Text and JSON renderings of a report.
 #include "inspect/report.hpp"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
 
+#include "host/tool_host.hpp"
+
 namespace talvikc::inspect {
 namespace {
 
-// The characters of the DOS code page (437), in which PCBoard and FrontDoor
-// store their texts, as UTF-8, one entry per byte; made once by the C
-// library's iconv. An entry stays empty where iconv has no answer: that
-// byte is then escaped.
-const std::array<std::string, 256>& cp437_characters()
-{
-    static const std::array<std::string, 256> table = [] {
-        std::array<std::string, 256> characters;
-        const iconv_t convert = iconv_open("UTF-8", "CP437");
-        if (convert == reinterpret_cast<iconv_t>(-1)) return characters;
-        for (int byte = 0x80; byte < 0x100; ++byte) {
-            char in = static_cast<char>(byte);
-            char out[8];
-            char* from = &in;
-            char* to = out;
-            std::size_t in_left = 1, out_left = sizeof out;
-            if (iconv(convert, &from, &in_left, &to, &out_left) != static_cast<std::size_t>(-1))
-                characters[byte] = std::string(out, to);
-        }
-        iconv_close(convert);
-        return characters;
-    }();
-    return table;
-}
+using tools::cp437_characters;
 
 // Each byte of a text in quotes: printable ASCII as it is, the bytes from
 // 80h on as the code page's characters in UTF-8, and the rest (control

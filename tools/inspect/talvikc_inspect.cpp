@@ -2,24 +2,24 @@
 // field by field under the names their formats' owners give them (PCBoard,
 // FrontDoor, the MZ header), with what TALVIKC keeps in each. The records
 // are decoded by the program's own layout code, and names are found on the
-// host as talvikc finds them, by the same lookup code. It never writes a
-// file.
+// host as talvikc finds them (on a Unix host by the same lookup code). It
+// never writes a file.
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "driver/host_notice.hpp"
+#include "host/tool_host.hpp"
 #include "inspect/inspect_files.hpp"
 #include "log/debug_log.hpp"
 #include "logoff/name_case.hpp"
 
 namespace {
 
+using namespace talvikc;
 using namespace talvikc::inspect;
+using namespace talvikc::tools;
 
 constexpr const char* kUsage =
     "Usage: talvikc-inspect [--json] [--] FILE...\n"
@@ -56,7 +56,7 @@ bool json_output = false;
 
 void complain(int code, const std::string& file, const std::string& message)
 {
-    std::fprintf(stderr, "talvikc-inspect: %s: %s\n", file.c_str(), message.c_str());
+    write_error("talvikc-inspect: " + file + ": " + message + "\n");
     status = std::max(status, code);
 }
 
@@ -66,8 +66,8 @@ void show(Report report)
         report.group.fields.push_back(text("error", "", report.error));
         complain(report.code, report.file, report.error);
     }
-    if (json_output) std::printf("%s\n", json_of(report.group).c_str());
-    else if (report.shown) std::fputs(text_of(report.group).c_str(), stdout);
+    if (json_output) write_out(json_of(report.group) + "\n");
+    else if (report.shown) write_out(text_of(report.group));
 }
 
 std::string upper(std::string text)
@@ -76,12 +76,18 @@ std::string upper(std::string text)
     return text;
 }
 
+// The last component of a path, after its last \\ or /.
+std::string file_name_of(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 Report with_kind(Report report, const std::string& kind);
 Report inspect_as(const std::string& kind, const std::string& rest, std::size_t colon, const std::string& argument);
 
 Report inspect(const std::string& argument)
 {
-    namespace fs = std::filesystem;
     // An explicit kind: exe:PATH, node:PATH, users:PATH:N, lastcall:PATH.
     std::string kind, rest = argument;
     for (const char* prefix : {"exe:", "node:", "users:", "lastcall:"}) {
@@ -90,10 +96,13 @@ Report inspect(const std::string& argument)
             rest = argument.substr(std::strlen(prefix));
         }
     }
-    const std::size_t colon = rest.rfind(':');
-    const std::string base = upper(fs::path(rest.substr(0, colon)).filename().string());
+    // USERS:N: the record number follows the last colon, unless a
+    // directory does (a Windows drive, C:\PCB\USERS).
+    std::size_t colon = rest.rfind(':');
+    if (colon != std::string::npos && rest.find_first_of("\\/", colon) != std::string::npos) colon = std::string::npos;
+    const std::string base = upper(file_name_of(rest.substr(0, colon)));
     if (kind.empty()) {
-        const std::string whole = upper(fs::path(rest).filename().string());
+        const std::string whole = upper(file_name_of(rest));
         if (whole.size() > 4 && whole.substr(whole.size() - 4) == ".EXE") kind = "exe";
         else if (whole == "PCBOARD.SYS") kind = "node";
         else if (whole.rfind("LASTCALL.", 0) == 0) kind = "lastcall";
@@ -127,26 +136,22 @@ Report inspect_as(const std::string& kind, const std::string& rest, std::size_t 
     return inspect_last_caller_file(rest);
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int inspect_all(const std::vector<std::string>& arguments)
 {
     std::vector<std::string> files;
     bool options = true;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
+    std::string error;
+    for (const std::string& argument : arguments) {
         if (options && argument == "--") {
             options = false;
         } else if (options && (argument == "--help" || argument == "-h")) {
-            std::fputs(kUsage, stdout);
-            std::printf("Report bugs to: %.*s\n", static_cast<int>(talvikc::kBugAddress.size()),
-                        talvikc::kBugAddress.data());
-            return std::fflush(stdout) == 0 ? kOk : kUnreadable;
+            write_out(kUsage);
+            write_out("Report bugs to: " + std::string(kBugAddress) + "\n");
+            return output_reached(error) ? kOk : kUnreadable;
         } else if (options && argument == "--version") {
-            std::printf("talvikc-inspect %s\n", talvikc::kVersion);
-            for (std::string_view line : talvikc::kVersionNotice)
-                std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
-            return std::fflush(stdout) == 0 ? kOk : kUnreadable;
+            write_out(std::string("talvikc-inspect ") + kVersion + "\n");
+            for (std::string_view line : kVersionNotice) write_out(std::string(line) + "\n");
+            return output_reached(error) ? kOk : kUnreadable;
         } else if (options && argument == "--json") {
             json_output = true;
         } else if (options && argument.size() > 1 && argument[0] == '-') {
@@ -157,15 +162,19 @@ int main(int argc, char** argv)
         }
     }
     if (files.empty()) {
-        std::fputs(kUsage, stderr);
+        write_error(kUsage);
         return kBadInput;
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (i > 0 && !json_output) std::printf("\n");
+        if (i > 0 && !json_output) write_out("\n");
         show(inspect(files[i]));
     }
     // What was shown is the tool's whole answer: a failed write of it is a
     // failure, not a success with nothing said.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) complain(kUnreadable, "standard output", std::strerror(errno));
+    if (!output_reached(error)) complain(kUnreadable, "standard output", error);
     return status;
 }
+
+}  // namespace
+
+int talvikc::tools::tool_main(const std::vector<std::string>& arguments) { return inspect_all(arguments); }
