@@ -56,6 +56,22 @@ bool glob_match(const std::string& pattern, const std::string& text, bool crlf)
     return std::regex_match(text, std::regex(expression));
 }
 
+// A Wine under load at times cannot start a program at all: it prints
+// "Application could not be started ... ShellExecuteEx failed: Internal
+// error" and exits 1 (measured: 1 start in 3,000 with 60 at once). Nothing
+// ran then, so the run is started again.
+template <typename Run>
+ProcessResult started_again_if_wine_failed(Run run)
+{
+    ProcessResult result;
+    for (int tries = 0; tries < 5; ++tries) {
+        if (tries > 0) std::this_thread::sleep_for(std::chrono::milliseconds(200 * tries));
+        result = run();
+        if ((result.output + result.errors).find("ShellExecuteEx failed") == std::string::npos) break;
+    }
+    return result;
+}
+
 }  // namespace
 
 std::string windows_program_path(WindowsBits bits)
@@ -89,6 +105,11 @@ const std::filesystem::path& wine_programs()
         for (const WindowsBits bits : {WindowsBits::Bits64, WindowsBits::Bits32})
             for (const std::string& program : {windows_program_path(bits), windows_test_build_path(bits)})
                 std::filesystem::copy_file(program, made / copied_name(program, bits));
+        for (const char* tool : {"talvikc-inspect", "talvikc-sample-bbs"})
+            for (const char* suffix : {"", "32"}) {
+                const std::string name = std::string(tool) + suffix + ".exe";
+                std::filesystem::copy_file(std::filesystem::path(TALVIKC_WINDOWS_TOOLS_DIR) / name, made / name);
+            }
         for (const std::string& helper : {std::string(TALVIKC_RUN_TAIL_PATH), std::string(TALVIKC_HOLD_FILE_PATH)})
             std::filesystem::copy_file(helper, made / std::filesystem::path(helper).filename());
         hand_to_wine_user(made);
@@ -142,22 +163,28 @@ ProcessResult run_windows(const std::filesystem::path& dir, const std::string& t
     command.insert(command.end(), start.environment.begin(), start.environment.end());
     for (const std::string& word : {std::string("wine"), wine_helper("run_tail"), program, tail_file.string(), start.handles})
         command.push_back(word);
-    // A Wine under load at times cannot start the launcher at all: it
-    // prints "Application could not be started ... ShellExecuteEx failed:
-    // Internal error" and exits 1 (measured: 1 start in 3,000 with 60 at
-    // once). Nothing ran then, so the run is started again.
-    ProcessResult result;
-    for (int tries = 0; tries < 5; ++tries) {
-        if (tries > 0) std::this_thread::sleep_for(std::chrono::milliseconds(200 * tries));
-        result = run_native(dir, as_wine_user(command), kSession, start.seconds);
-        if ((result.output + result.errors).find("ShellExecuteEx failed") == std::string::npos) break;
-    }
+    const ProcessResult result =
+        started_again_if_wine_failed([&] { return run_native(dir, as_wine_user(command), kSession, start.seconds); });
     std::filesystem::remove(tail_file);
     return result;
 }
 
+std::string windows_tool_path(const std::string& tool, WindowsBits bits)
+{
+    return (wine_programs() / (tool + (bits == WindowsBits::Bits32 ? "32" : "") + ".exe")).string();
+}
+
+ProcessResult run_windows_tool(const std::filesystem::path& dir, const std::string& tool,
+                               const std::vector<std::string>& arguments, WindowsBits bits)
+{
+    std::vector<std::string> command = {"wine", windows_tool_path(tool, bits)};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return started_again_if_wine_failed([&] { return run_native(dir, as_wine_user(command), kSession); });
+}
+
 std::string compare_windows_errors(const std::string& unix_errors, const std::string& windows_pattern,
-                                   const Bytes& windows_errors)
+                                   const Bytes& windows_errors, const std::string& unix_name,
+                                   const std::string& windows_name)
 {
     if (!windows_pattern.empty()) {
         if (glob_match(windows_pattern, std::string(windows_errors.begin(), windows_errors.end()), true)) return {};
@@ -175,17 +202,18 @@ std::string compare_windows_errors(const std::string& unix_errors, const std::st
     if (line_ends != line_feeds || (!windows_errors.empty() && windows_errors.back() != '\n'))
         return "every line on standard error must end in CR LF:\n" + windows_errors;
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        const std::string unix_prefix = "talvikc: ";
+        const std::string unix_prefix = unix_name + ": ";
         if (expected[i].rfind(unix_prefix, 0) != 0) return "unexpected Unix line " + expected[i];
         const std::string rest = expected[i].substr(unix_prefix.size());
         const std::size_t split = rest.find(": ");
         if (split == std::string::npos) {  // a note of the program's own words alone
-            if (actual[i] != "talvikcw: " + rest) account << "line " << i + 1 << ": expected talvikcw: " << rest
-                                                          << "\n     came: " << actual[i] << "\n";
+            if (actual[i] != windows_name + ": " + rest)
+                account << "line " << i + 1 << ": expected " << windows_name << ": " << rest << "\n     came: " << actual[i]
+                        << "\n";
             continue;
         }
         const std::string subject = rest.substr(0, split), reason = rest.substr(split + 2);
-        const std::string want = "talvikcw: " + subject + ": ";
+        const std::string want = windows_name + ": " + subject + ": ";
         const bool matches = is_unix_error_words(reason)
                                  ? actual[i].rfind(want, 0) == 0 && actual[i].size() > want.size()
                                  : actual[i] == want + reason;

@@ -46,6 +46,15 @@ ProcessResult run_windows(const std::filesystem::path& dir, const std::string& t
 // for run_native or a child of the test's own.
 std::vector<std::string> as_wine_user(const std::vector<std::string>& command);
 
+// Starts a Windows tool of the build ("talvikc-inspect",
+// "talvikc-sample-bbs") in `dir` with `arguments`, each one word of its
+// command line as Wine quotes them; standard input is empty.
+ProcessResult run_windows_tool(const std::filesystem::path& dir, const std::string& tool,
+                               const std::vector<std::string>& arguments, WindowsBits bits = WindowsBits::Bits64);
+
+// The path of a Windows tool's copy in wine_programs().
+std::string windows_tool_path(const std::string& tool, WindowsBits bits = WindowsBits::Bits64);
+
 // The path of a Windows helper program in wine_programs(): "hold_file".
 std::string wine_helper(const std::string& name);
 
@@ -55,7 +64,10 @@ std::string wine_helper(const std::string& name);
 // the same subject and, for a reason that is the Unix host's words for an
 // OS error, Windows's words (any); every other reason exactly. Empty on a
 // match, else an account of the difference.
+// `unix_name` and `windows_name` are the programs' names that begin the
+// lines.
 std::string compare_windows_errors(const std::string& unix_errors, const std::string& windows_pattern,
-                                   const Bytes& windows_errors);
+                                   const Bytes& windows_errors, const std::string& unix_name = "talvikc",
+                                   const std::string& windows_name = "talvikcw");
 
 }  // namespace talvikc::e2e
