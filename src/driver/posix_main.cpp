@@ -11,6 +11,6 @@ int main(int argc, char** argv)
 {
     talvikc::platform::posix::start(argc, argv);
     if (argc == 2 && talvikc::is_host_option(argv[1]))
-        talvikc::answer_host_option({"talvikc", "Exit status", "talvikc(1)"}, argv[1]);
+        talvikc::answer_host_option({talvikc::platform::posix::kProgramName, "Exit status", "talvikc(1)"}, argv[1]);
     talvikc::run_program();
 }

@@ -313,7 +313,7 @@ void write_note(TextPieces text)
 {
     console.flush();
     char room[PATH_MAX + 256];
-    const std::string_view line = note_line(room, "talvikc", text, kConsoleLineEnd);
+    const std::string_view line = note_line(room, posix::kProgramName, text, kConsoleLineEnd);
     (void)!sys_write(STDERR_FILENO, line.data(), line.size());
 }
 
