@@ -39,7 +39,7 @@ floor_of() {
 }
 folder_of() {
   case $1 in
-    platform/*) echo platform ;;  # shared/, posix/, dos/ are one ground floor
+    platform/*) echo platform ;;  # shared/, posix/, dos/, win32/ are one ground floor
     *) echo "${1%%/*}" ;;
   esac
 }

@@ -26,8 +26,8 @@ TEST(UndoStore, AReadRecordWrittenBackNeedsNoReadOfItsOwn)
     EXPECT_FALSE(undo.holds(2, 84, 84)) << "another file";
     EXPECT_FALSE(undo.holds(3, 0, 84)) << "another place";
     EXPECT_FALSE(undo.holds(3, 84, 4)) << "another size";
-    EXPECT_EQ(undo.had(), 50u);
-    EXPECT_EQ(undo.asked(), 84u);
+    EXPECT_EQ(undo.held(), 50u);
+    EXPECT_EQ(undo.requested(), 84u);
     EXPECT_TRUE(undo.put_back(3).empty()) << "nothing to put back before the write begins";
     undo.begin_write();
     EXPECT_EQ(as_vector(undo.put_back(3)), std::vector<std::uint8_t>(50, 0x41));
@@ -46,16 +46,16 @@ TEST(UndoStore, RoomForTheOldBytesOfAWrite)
     std::span<std::uint8_t> room = undo.room_for(1, 1123, 4);
     ASSERT_EQ(room.size(), 4u);
     room[0] = 7;
-    undo.kept(1);  // the file ends one byte into the write
-    EXPECT_EQ(undo.had(), 1u);
-    EXPECT_EQ(undo.asked(), 4u);
+    undo.note_held(1);  // the file ends one byte into the write
+    EXPECT_EQ(undo.held(), 1u);
+    EXPECT_EQ(undo.requested(), 4u);
     undo.begin_write();
     EXPECT_EQ(as_vector(undo.put_back(1)), std::vector<std::uint8_t>{7});
 
     room = undo.room_for(1, 0, 1000);
     EXPECT_EQ(room.size(), UndoStore::kCapacity);
-    undo.kept(1000);
-    EXPECT_EQ(undo.had(), UndoStore::kCapacity) << "no more than the store holds";
+    undo.note_held(1000);
+    EXPECT_EQ(undo.held(), UndoStore::kCapacity) << "no more than the store holds";
     EXPECT_TRUE(undo.holds(1, 0, 1000));
 }
 

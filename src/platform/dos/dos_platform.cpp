@@ -34,7 +34,7 @@ void int21_or_fail()
 
 // Sets the registers of a handle call: function and subfunction, handle,
 // CX and DX.
-void set(std::uint16_t ax, std::uint16_t bx, std::uint16_t cx = 0, std::uint16_t dx = 0)
+void load_registers(std::uint16_t ax, std::uint16_t bx, std::uint16_t cx = 0, std::uint16_t dx = 0)
 {
     regs = {ax, bx, cx, dx};
 }
@@ -42,7 +42,7 @@ void set(std::uint16_t ax, std::uint16_t bx, std::uint16_t cx = 0, std::uint16_t
 // Whether a handle is the console device for input (bit 0) or output (bit 1).
 bool is_console(std::uint16_t handle, std::uint16_t bit)
 {
-    set(0x4400, handle);
+    load_registers(0x4400, handle);
     if (int21()) return false;
     return (regs.dx & 0x80) != 0 && (regs.dx & bit) != 0;
 }
@@ -73,7 +73,7 @@ DosName dos_name(std::string_view name)
 void check_drive(std::string_view name)
 {
     if (name.size() < 2 || name[1] != ':') return;
-    set(0x3600, 0, 0, static_cast<std::uint8_t>((name[0] | 0x20) - 'a' + 1));
+    load_registers(0x3600, 0, 0, static_cast<std::uint8_t>((name[0] | 0x20) - 'a' + 1));
     int21();
     if (regs.ax == 0xFFFF) fail(Failure::DeviceUnavailable);
 }
@@ -96,12 +96,12 @@ constexpr std::uint8_t kNotAFile = 0x16;  // hidden, system, directory
 // Gives 0 on a match, else the DOS error.
 std::uint16_t find_file(const DosName* pattern)
 {
-    set(0x1A00, 0, 0, offset_of(&find_data));
+    load_registers(0x1A00, 0, 0, offset_of(&find_data));
     int21();
     do {
         // CX: normal files; read-only and archive ones match anyway.
-        if (pattern) set(0x4E00, 0, 0, offset_of(pattern->text));
-        else set(0x4F00, 0);
+        if (pattern) load_registers(0x4E00, 0, 0, offset_of(pattern->text));
+        else load_registers(0x4F00, 0);
         pattern = nullptr;
         if (int21()) return regs.ax;
     } while (find_data.attribute & kNotAFile);  // a DOS that matched more than asked
@@ -128,7 +128,7 @@ bool not_found(std::uint16_t error) { return error == 0x02 || error == 0x03 || e
 // Moves to `offset` of the file; true when DOS refused (AX: the error).
 bool seek(host::Handle handle, std::uint32_t offset)
 {
-    set(0x4200, static_cast<std::uint16_t>(handle), static_cast<std::uint16_t>(offset >> 16),
+    load_registers(0x4200, static_cast<std::uint16_t>(handle), static_cast<std::uint16_t>(offset >> 16),
         static_cast<std::uint16_t>(offset));
     return int21();
 }
@@ -142,7 +142,7 @@ void seek_to(host::Handle handle, std::uint32_t offset)
 // True when DOS refused; else AX is how many bytes it took.
 bool write_handle(host::Handle handle, const void* bytes, std::uint16_t size)
 {
-    set(0x4000, static_cast<std::uint16_t>(handle), size, offset_of(bytes));
+    load_registers(0x4000, static_cast<std::uint16_t>(handle), size, offset_of(bytes));
     return int21();
 }
 
@@ -154,7 +154,7 @@ constexpr std::uint8_t kRead = 0x00, kWrite = 0x01, kReadWrite = 0x02, kDenyNone
 // Gives 0 with the handle in AX, or the DOS error.
 std::uint16_t handle_call(std::uint16_t ax, const DosName& name)
 {
-    set(ax, 0, 0, offset_of(name.text));
+    load_registers(ax, 0, 0, offset_of(name.text));
     return int21() ? regs.ax : 0;
 }
 
@@ -220,7 +220,7 @@ std::uint32_t read_host_file(Handle handle, std::uint32_t offset, std::span<std:
     std::uint16_t done = 0;
     const auto size = static_cast<std::uint16_t>(bytes.size());
     while (done < size) {
-        set(0x3F00, static_cast<std::uint16_t>(handle), static_cast<std::uint16_t>(size - done),
+        load_registers(0x3F00, static_cast<std::uint16_t>(handle), static_cast<std::uint16_t>(size - done),
             offset_of(bytes.data() + done));
         int21_or_fail();
         if (regs.ax == 0) break;
@@ -244,7 +244,7 @@ void write_host_file(Handle handle, std::uint32_t offset, std::span<const std::u
 
 std::uint32_t host_file_length(Handle handle)
 {
-    set(0x4202, static_cast<std::uint16_t>(handle));  // to the end, which gives the length
+    load_registers(0x4202, static_cast<std::uint16_t>(handle));  // to the end, which gives the length
     int21_or_fail();
     return static_cast<std::uint32_t>(regs.dx) << 16 | regs.ax;
 }
@@ -254,13 +254,13 @@ std::uint32_t host_file_length(Handle handle)
 // (error 01): it writes everything at the close, which is all it offers.
 void sync_host_file(Handle handle)
 {
-    set(0x6800, static_cast<std::uint16_t>(handle));
+    load_registers(0x6800, static_cast<std::uint16_t>(handle));
     if (int21() && regs.ax != 0x01) fail(failure_from_dos(regs.ax));
 }
 
 void close_host_file(Handle handle)
 {
-    set(0x3E00, static_cast<std::uint16_t>(handle));
+    load_registers(0x3E00, static_cast<std::uint16_t>(handle));
     int21_or_fail();
 }
 
@@ -270,7 +270,7 @@ void abandon_host_file(Handle handle, std::uint32_t keep, std::uint32_t offset, 
         write_handle(handle, put_back.data(), static_cast<std::uint16_t>(put_back.size()));
     // A write of 0 bytes cuts the file at the current position.
     if (keep != kKeepWhole && !seek(handle, keep)) write_handle(handle, nullptr, 0);
-    set(0x3E00, static_cast<std::uint16_t>(handle));
+    load_registers(0x3E00, static_cast<std::uint16_t>(handle));
     int21();
 }
 
@@ -283,10 +283,10 @@ bool console_is_interactive() { return is_console(kStdin, 1) && is_console(kStdo
 
 void wait_for_key()
 {
-    set(0x0C08, 0);  // empty the keyboard buffer, then read a key without echo
+    load_registers(0x0C08, 0);  // empty the keyboard buffer, then read a key without echo
     int21();
     if ((regs.ax & 0xFF) == 0) {  // an extended key: its scan code follows
-        set(0x0800, 0);
+        load_registers(0x0800, 0);
         int21();
     }
 }
@@ -303,7 +303,7 @@ std::string_view executable_template() { return {}; }
 
 void exit_program(std::uint8_t code)
 {
-    set(static_cast<std::uint16_t>(0x4C00 | code), 0);
+    load_registers(static_cast<std::uint16_t>(0x4C00 | code), 0);
     int21();
     __builtin_unreachable();
 }
@@ -334,22 +334,22 @@ bool find_host_files(std::string_view name, MatchVisitor visit, void* context)
 void delete_host_file(std::string_view found)
 {
     const DosName target = dos_name(found);
-    set(0x4100, 0, 0, offset_of(target.text));
+    load_registers(0x4100, 0, 0, offset_of(target.text));
     int21_or_fail();  // 05: a read-only file
 }
 
 void clear_host_screen()
 {
-    set(0x0F00, 0);  // AH = columns, BH = page
+    load_registers(0x0F00, 0);  // AH = columns, BH = page
     dos::int10();
     const std::uint8_t columns = static_cast<std::uint8_t>(regs.ax >> 8);
     const std::uint16_t page = regs.bx & 0xFF00;
     std::uint8_t last_row = dos::far_byte(0x40, 0x84);  // rows - 1 on EGA and later (BIOS data)
     if (last_row == 0) last_row = 24;
     // Scroll the whole window away, grey on black; then the cursor home.
-    set(0x0600, 0x0700, 0, static_cast<std::uint16_t>(last_row << 8 | (columns - 1)));
+    load_registers(0x0600, 0x0700, 0, static_cast<std::uint16_t>(last_row << 8 | (columns - 1)));
     dos::int10();
-    set(0x0200, page);
+    load_registers(0x0200, page);
     dos::int10();
 }
 
@@ -370,14 +370,14 @@ ClockFields read_clock_fields()
 {
     // Date and time are two calls; read the date again so that a reading
     // across midnight does not join one day's date to the next day's time.
-    set(0x2A00, 0);
+    load_registers(0x2A00, 0);
     int21();
     dos::Registers date = regs, time;
     for (;;) {
-        set(0x2C00, 0);
+        load_registers(0x2C00, 0);
         int21();
         time = regs;
-        set(0x2A00, 0);
+        load_registers(0x2A00, 0);
         int21();
         if (regs.cx == date.cx && regs.dx == date.dx) break;
         date = regs;
@@ -391,7 +391,7 @@ namespace dos {
 void start()
 {
     // DOS puts the old handler back when the program ends.
-    set(0x2524, 0, 0, offset_of(reinterpret_cast<const void*>(&dos_critical_error_handler)));
+    load_registers(0x2524, 0, 0, offset_of(reinterpret_cast<const void*>(&dos_critical_error_handler)));
     int21();
 }
 }  // namespace dos

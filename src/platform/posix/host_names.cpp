@@ -168,7 +168,7 @@ bool find_case_variant(Lookup& lookup, const char* dir, std::string_view compone
 enum class Match : std::uint8_t { None, AsGiven, LowerCase, Scanned };
 
 // Which spellings of a component a lookup still has to try.
-struct Tries {
+struct Spellings {
     bool as_given = true;
     bool lower_case = true;
 };
@@ -177,7 +177,7 @@ struct Tries {
 // scan. On a match the path is longer and `info` is the entry's stat; on
 // None the path is unchanged: the directory has no such entry.
 Match resolve_component(Lookup& lookup, PathBuffer& path, std::string_view component, struct stat& info,
-                        Tries tries)
+                        Spellings tries)
 {
     const std::size_t parent = path.length();
     if (tries.as_given) {
@@ -201,10 +201,11 @@ Match resolve_component(Lookup& lookup, PathBuffer& path, std::string_view compo
 }
 
 // Resolves the directory components of a name into `path`. False when one
-// is missing or is no directory. `whole` tells which whole-name spellings
-// the path so far agrees with: a last component tried in such a spelling
-// would repeat a stat already made.
-bool resolve_directories(Lookup& lookup, std::string_view directories, bool absolute, PathBuffer& path, Tries& whole)
+// is missing or is no directory. `as_whole` tells which whole-name
+// spellings the path so far agrees with: a last component tried in such a
+// spelling would repeat a stat already made.
+bool resolve_directories(Lookup& lookup, std::string_view directories, bool absolute, PathBuffer& path,
+                         Spellings& as_whole)
 {
     if (absolute) path.root();
     Components components(directories);
@@ -212,8 +213,8 @@ bool resolve_directories(Lookup& lookup, std::string_view directories, bool abso
         struct stat info;
         const Match match = resolve_component(lookup, path, component, info, {});
         if (match == Match::None || !S_ISDIR(info.st_mode)) return false;
-        whole.as_given = whole.as_given && match == Match::AsGiven;
-        whole.lower_case = whole.lower_case && (match == Match::LowerCase ||
+        as_whole.as_given = as_whole.as_given && match == Match::AsGiven;
+        as_whole.lower_case = as_whole.lower_case && (match == Match::LowerCase ||
                                                 (match == Match::AsGiven && !has_upper_case(component)));
     }
     return true;
@@ -257,13 +258,13 @@ void resolve(Lookup& lookup, std::string_view name, HostName& out)
     // 3: component by component, without the spellings already tried.
     const std::size_t start = last_start(name);
     PathBuffer walk(out.path);
-    Tries whole;
-    if (!resolve_directories(lookup, name.substr(0, start), !name.empty() && is_separator(name[0]), walk, whole)) {
+    Spellings as_whole;
+    if (!resolve_directories(lookup, name.substr(0, start), !name.empty() && is_separator(name[0]), walk, as_whole)) {
         out.state = HostName::State::NoPath;
         return;
     }
     const std::string_view last = dos_component(name.substr(start));
-    if (resolve_component(lookup, walk, last, out.info, {!whole.as_given, !whole.lower_case}) != Match::None) {
+    if (resolve_component(lookup, walk, last, out.info, {!as_whole.as_given, !as_whole.lower_case}) != Match::None) {
         out.state = HostName::State::Found;
         return;
     }
@@ -335,11 +336,11 @@ bool find_host_directory(std::string_view name, HostDirectory& out)
     const std::size_t start = last_start(name);
     out.last = name.substr(start);
     PathBuffer path(out.path);
-    Tries whole;
+    Spellings as_whole;
     // A directory that the host refuses to look at is as good as missing
     // here: the search finds nothing in it.
     Lookup lookup;
-    if (!resolve_directories(lookup, name.substr(0, start), !name.empty() && is_separator(name[0]), path, whole))
+    if (!resolve_directories(lookup, name.substr(0, start), !name.empty() && is_separator(name[0]), path, as_whole))
         return false;
     if (path.length() == 0) std::strcpy(out.path, ".");
     return true;

@@ -171,10 +171,10 @@ const std::string_view kConsoleLineEnd = "\n";
 
 Handle open_host_file(std::string_view name, FileKind kind, Access& granted)
 {
-    const posix::HostName& host = posix::find_host_name_or_fail(name);
-    if (host.state == posix::HostName::State::NoPath) posix::fail_on(name, ENOENT, Failure::PathNotFound);
-    const bool exists = host.state == posix::HostName::State::Found;
-    if (exists && S_ISDIR(host.info.st_mode)) posix::fail_on(host.path, EISDIR, Failure::PathFileAccessError);
+    const posix::HostName& found = posix::find_host_name_or_fail(name);
+    if (found.state == posix::HostName::State::NoPath) posix::fail_on(name, ENOENT, Failure::PathNotFound);
+    const bool exists = found.state == posix::HostName::State::Found;
+    if (exists && S_ISDIR(found.info.st_mode)) posix::fail_on(found.path, EISDIR, Failure::PathFileAccessError);
 
     int descriptor = -EACCES;
     int refused_access = 0;  // what refused a Binary file more access, for a later failure
@@ -183,12 +183,12 @@ Handle open_host_file(std::string_view name, FileKind kind, Access& granted)
         // Always a new file: a name that exists, or a link planted there,
         // is refused rather than followed.
         chosen = &kWriteOnly;
-        descriptor = sys_open(host.path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        descriptor = sys_open(found.path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (descriptor < 0) descriptor = -errno;
     } else if (!exists) {
-        if (kind == FileKind::TextInput) posix::fail_on(host.path, ENOENT, Failure::FileNotFound);
+        if (kind == FileKind::TextInput) posix::fail_on(found.path, ENOENT, Failure::FileNotFound);
         chosen = kind == FileKind::RecordsRead ? &kReadOnly : &kReadWrite;
-        descriptor = sys_open(host.path, chosen->flags | O_CREAT | O_CLOEXEC, 0666);
+        descriptor = sys_open(found.path, chosen->flags | O_CREAT | O_CLOEXEC, 0666);
         if (descriptor < 0) descriptor = -errno;
     } else if (kind == FileKind::Binary) {
         // Less access gets past a refusal of access, never past a file
@@ -196,16 +196,16 @@ Handle open_host_file(std::string_view name, FileKind kind, Access& granted)
         // is reported at once.
         for (const OpenMode* attempt : {&kReadWrite, &kWriteOnly, &kReadOnly}) {
             chosen = attempt;
-            descriptor = try_open(host, *attempt);
+            descriptor = try_open(found, *attempt);
             if (descriptor >= 0 || failure_from_errno(-descriptor) == Failure::PermissionDenied) break;
             if (refused_access == 0) refused_access = -descriptor;
         }
     } else {
         chosen = kind == FileKind::RecordsReadWrite ? &kReadWrite : &kReadOnly;
-        descriptor = try_open(host, *chosen);
+        descriptor = try_open(found, *chosen);
     }
-    if (descriptor < 0) posix::fail_on(host.path, -descriptor);
-    posix::remember_handle_path(descriptor, host.path, refused_access);
+    if (descriptor < 0) posix::fail_on(found.path, -descriptor);
+    posix::remember_handle_path(descriptor, found.path, refused_access);
     if (!exists || kind == FileKind::TextOutput) posix::forget_host_names();  // a file was made
     granted = chosen->granted;
     return static_cast<Handle>(descriptor);
@@ -319,11 +319,11 @@ void write_note(TextPieces text)
 
 std::string_view not_found_reason(std::string_view name)
 {
-    const posix::HostName& host = posix::find_host_name(name);
-    if (host.state == posix::HostName::State::Refused && host.error != 0) return std::strerror(host.error);
-    if (host.state != posix::HostName::State::Found) return std::strerror(ENOENT);
-    if (S_ISDIR(host.info.st_mode)) return std::strerror(EISDIR);
-    if (!S_ISREG(host.info.st_mode)) return "not a regular file";
+    const posix::HostName& found = posix::find_host_name(name);
+    if (found.state == posix::HostName::State::Refused && found.error != 0) return std::strerror(found.error);
+    if (found.state != posix::HostName::State::Found) return std::strerror(ENOENT);
+    if (S_ISDIR(found.info.st_mode)) return std::strerror(EISDIR);
+    if (!S_ISREG(found.info.st_mode)) return "not a regular file";
     return "a hidden file (its name begins with a dot)";
 }
 
@@ -355,12 +355,12 @@ bool find_host_files(std::string_view name, MatchVisitor visit, void* context)
     Search search{visit, context, nullptr};
     char first[PATH_MAX];
     if (!last.empty() && !posix::has_wildcard(last)) {
-        const posix::HostName& host = posix::find_host_name_or_fail(name);
-        if (host.state == posix::HostName::State::NoPath) return false;
-        if (host.state == posix::HostName::State::Missing) return true;
-        const char* entry = std::strrchr(host.path, '/');
-        if (!posix::is_visible_file(entry ? entry + 1 : host.path, host.info)) return true;
-        std::strcpy(first, host.path);
+        const posix::HostName& found = posix::find_host_name_or_fail(name);
+        if (found.state == posix::HostName::State::NoPath) return false;
+        if (found.state == posix::HostName::State::Missing) return true;
+        const char* entry = std::strrchr(found.path, '/');
+        if (!posix::is_visible_file(entry ? entry + 1 : found.path, found.info)) return true;
+        std::strcpy(first, found.path);
         if (!visit(first, context)) return true;
         search.skip = first;
     }

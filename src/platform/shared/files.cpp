@@ -129,13 +129,14 @@ void write_at(int number, std::uint32_t offset, std::span<const std::uint8_t> by
     const auto size = static_cast<std::uint32_t>(bytes.size());
     if (!undo.holds(number, offset, size)) {
         const std::span<std::uint8_t> room = undo.room_for(number, offset, size);
-        if (host::can_read(file.access)) undo.kept(read_held(file, offset, room));
+        if (host::can_read(file.access)) undo.note_held(read_held(file, offset, room));
     }
     // The file ends inside the write or before it: a failed write cuts it
     // back to where it ended.
     std::uint32_t end = offset + size;
-    if (undo.had() < size) {
-        end = undo.had() > 0 && undo.had() < undo.asked() ? offset + undo.had() : host::host_file_length(file.handle);
+    if (undo.held() < size) {
+        end = undo.held() > 0 && undo.held() < undo.requested() ? offset + undo.held()
+                                                                : host::host_file_length(file.handle);
         file.keep_on_failure = end;
     }
     undo.begin_write();

@@ -33,19 +33,19 @@ public:
     }
 
     // Room for the old bytes of a write of `size` bytes at `offset`, to be
-    // read there; `kept(got)` then says how many the file had.
+    // read there; `note_held(got)` then says how many the file had.
     std::span<std::uint8_t> room_for(int number, std::uint32_t offset, std::uint32_t size)
     {
         hold(number, offset, size);
         size_ = 0;
         return {bytes_, asked_};
     }
-    void kept(std::uint32_t got) { size_ = std::min(got, asked_); }
+    void note_held(std::uint32_t got) { size_ = std::min(got, asked_); }
 
     // Of the bytes asked for, how many the file had: fewer when it ends
     // inside them.
-    std::uint32_t asked() const { return asked_; }
-    std::uint32_t had() const { return size_; }
+    std::uint32_t requested() const { return asked_; }
+    std::uint32_t held() const { return size_; }
 
     // The write is under way, or done: its bytes are the old ones no longer.
     void begin_write() { writing_ = true; }

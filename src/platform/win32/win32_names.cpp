@@ -14,17 +14,17 @@
 
 namespace talvikc::platform::win32 {
 
-const wchar_t* wide_name(std::string_view name, wchar_t* wide, std::string_view suffix)
+const wchar_t* wide_name(std::string_view name, wchar_t* out, std::string_view suffix)
 {
     const int room = kWideNameRoom - 1 - static_cast<int>(suffix.size());
     int length = 0;
     if (!name.empty()) {
-        length = api.MultiByteToWideChar(CP_OEMCP, 0, name.data(), static_cast<int>(name.size()), wide, room);
+        length = api.MultiByteToWideChar(CP_OEMCP, 0, name.data(), static_cast<int>(name.size()), out, room);
         if (length <= 0) fail_on(as_typed(name), api.GetLastError(), Failure::BadFileName);
     }
-    for (const char c : suffix) wide[length++] = static_cast<wchar_t>(c);
-    wide[length] = L'\0';
-    return wide;
+    for (const char c : suffix) out[length++] = static_cast<wchar_t>(c);
+    out[length] = L'\0';
+    return out;
 }
 
 void check_drive(std::string_view name)
@@ -44,7 +44,7 @@ int oem_text(const wchar_t* text, int length, char* out, int room)
 
 namespace {
 
-wchar_t wide[kWideNameRoom];
+wchar_t lookup_name[kWideNameRoom];
 WIN32_FIND_DATAW find_data;
 
 // Not files for the program: what DOS does not match either.
@@ -69,8 +69,9 @@ std::size_t directory_length(std::string_view name)
 HANDLE first_match(std::string_view name, DWORD& error)
 {
     check_drive(name);
-    wide_name(name, wide, ends_in_separator(name) ? "*" : "");
-    const HANDLE search = api.FindFirstFileExW(wide, FindExInfoStandard, &find_data, FindExSearchNameMatch, nullptr, 0);
+    wide_name(name, lookup_name, ends_in_separator(name) ? "*" : "");
+    const HANDLE search =
+        api.FindFirstFileExW(lookup_name, FindExInfoStandard, &find_data, FindExSearchNameMatch, nullptr, 0);
     error = search == INVALID_HANDLE_VALUE ? api.GetLastError() : 0;
     return search;
 }
@@ -85,7 +86,7 @@ bool through_a_file(std::string_view name)
     for (std::size_t end = directory_length(name); end > 1; end = directory_length(name.substr(0, end - 1))) {
         const std::string_view directory = name.substr(0, end - 1);
         if (directory.back() == ':') return false;  // the drive's current directory
-        const DWORD attributes = api.GetFileAttributesW(wide_name(directory, wide));
+        const DWORD attributes = api.GetFileAttributesW(wide_name(directory, lookup_name));
         if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
     }
     return false;
@@ -133,9 +134,10 @@ bool find_host_files(std::string_view name, MatchVisitor visit, void* context)
 
 void delete_host_file(std::string_view found)
 {
-    win32::wide_name(found, win32::wide);
+    win32::wide_name(found, win32::lookup_name);
     const DWORD error = win32::retry_while_held(
-        [] { return api.DeleteFileW(win32::wide) ? DWORD{0} : api.GetLastError(); }, as_typed(found), win32::wide);
+        [] { return api.DeleteFileW(win32::lookup_name) ? DWORD{0} : api.GetLastError(); }, as_typed(found),
+        win32::lookup_name);
     if (error != 0) win32::fail_on(as_typed(found), error);
 }
 

@@ -14,9 +14,9 @@ namespace talvikc::platform::win32 {
 // path that the wide calls take.
 inline constexpr int kWideNameRoom = 32768;
 
-// `name` in UTF-16 and NUL-terminated, into `wide` (kWideNameRoom units),
+// `name` in UTF-16 and NUL-terminated, into `out` (kWideNameRoom units),
 // with `suffix` (ASCII) after it. A name too long is BadFileName.
-const wchar_t* wide_name(std::string_view name, wchar_t* wide, std::string_view suffix = {});
+const wchar_t* wide_name(std::string_view name, wchar_t* out, std::string_view suffix = {});
 
 // A drive letter of a drive that does not exist is "Device unavailable",
 // whatever the call that meets it would have said.

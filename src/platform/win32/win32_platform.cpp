@@ -60,7 +60,7 @@ bool is_console(DWORD which)
 // ---------------------------------------------------------------------------
 // Files
 
-wchar_t wide[win32::kWideNameRoom];
+wchar_t open_name[win32::kWideNameRoom];
 
 struct OpenMode {
     DWORD access;
@@ -83,10 +83,11 @@ HANDLE try_open(const OpenMode& mode, DWORD share, DWORD disposition, std::strin
     HANDLE handle = INVALID_HANDLE_VALUE;
     error = win32::retry_while_held(
         [&] {
-            handle = api.CreateFileW(wide, mode.access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+            handle =
+                api.CreateFileW(open_name, mode.access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
             return handle == INVALID_HANDLE_VALUE ? api.GetLastError() : DWORD{0};
         },
-        typed, wide, budget);
+        typed, open_name, budget);
     return handle;
 }
 
@@ -152,7 +153,7 @@ const std::string_view kConsoleLineEnd = "\r\n";
 Handle open_host_file(std::string_view name, FileKind kind, Access& granted)
 {
     win32::check_drive(name);
-    win32::wide_name(name, wide);
+    win32::wide_name(name, open_name);
     const std::string_view typed = as_typed(name);
     DWORD error = 0;
     DWORD refused_access = 0;  // what refused a Binary file more access, for a later failure
