@@ -5,6 +5,7 @@
 # PE file linked statically, which imports only KERNEL32.dll and msvcrt.dll.
 set(TALVIKC_WIN32_SOURCES
   ${TALVIKC_PLATFORM_SHARED_SOURCES}
+  ${TALVIKC_PLATFORM_NOTES_SOURCES}
   src/platform/win32/win32_platform.cpp
   src/platform/win32/win32_names.cpp
   src/platform/win32/win32_notes.cpp

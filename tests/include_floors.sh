@@ -12,8 +12,9 @@
 # platform, the floors above it see platform.hpp alone (and an entry point
 # its OS layer's start-up); shared/ sees no OS layer; an OS layer sees of
 # shared/ only host.hpp, the list it implements, dos_errors.hpp, the map
-# of DOS's error codes that DOS and Win32 share, and held_output.hpp, the
-# console buffer of the hosts whose writes are system calls.
+# of DOS's error codes that DOS and Win32 share, held_output.hpp, the
+# console buffer of the hosts whose writes are system calls, and
+# failure_notes.hpp, the notes of the hosts that take notes.
 #
 # With TESTS_DIR, the tests' floors too (an include of src/ is no floor of
 # the tests'):
@@ -60,6 +61,7 @@ platform_include_allowed() {
     platform/win32/*:platform/shared/host.hpp) return 0 ;;
     platform/dos/*:platform/shared/dos_errors.hpp | platform/win32/*:platform/shared/dos_errors.hpp) return 0 ;;
     platform/posix/*:platform/shared/held_output.hpp | platform/win32/*:platform/shared/held_output.hpp) return 0 ;;
+    platform/posix/*:platform/shared/failure_notes.hpp | platform/win32/*:platform/shared/failure_notes.hpp) return 0 ;;
   esac
   return 1
 }

@@ -6,43 +6,11 @@
 #include <algorithm>
 
 #include "platform/shared/dos_errors.hpp"
+#include "platform/shared/failure_notes.hpp"
 #include "platform/win32/win32_calls.hpp"
 #include "platform/win32/win32_names.hpp"
 
 namespace talvikc::platform::win32 {
-namespace {
-
-char noted_subject[1024];
-std::size_t noted_length = 0;
-std::uint32_t noted_error = 0;
-std::string_view noted_reason;  // in place of an error code's words
-
-// The handles the layer has open (a run opens a few files at a time).
-constexpr int kSlots = 16;
-host::Handle handles[kSlots];
-bool in_use[kSlots];
-std::uint32_t refused_access[kSlots];
-char names[kSlots][512];
-std::size_t name_lengths[kSlots];
-
-int slot_of(host::Handle handle)
-{
-    for (int i = 0; i < kSlots; ++i)
-        if (in_use[i] && handles[i] == handle) return i;
-    return -1;
-}
-
-[[noreturn]] void fail_noting(std::string_view subject, std::uint32_t error, std::string_view reason,
-                              Failure failure)
-{
-    noted_length = std::min(subject.size(), sizeof noted_subject);
-    std::copy_n(subject.data(), noted_length, noted_subject);
-    noted_error = error;
-    noted_reason = reason;
-    fail(failure);
-}
-
-}  // namespace
 
 Failure failure_from_win32(std::uint32_t error)
 {
@@ -56,38 +24,26 @@ Failure failure_from_win32(std::uint32_t error)
     }
 }
 
-void fail_on(std::string_view subject, std::uint32_t error, Failure failure) { fail_noting(subject, error, {}, failure); }
+void fail_on(std::string_view subject, std::uint32_t error, Failure failure)
+{
+    failure_notes::fail_noting(subject, error, {}, failure);
+}
 
 void fail_on(std::string_view subject, std::uint32_t error) { fail_on(subject, error, failure_from_win32(error)); }
 
 void fail_because(std::string_view subject, std::string_view reason, Failure failure)
 {
-    fail_noting(subject, 0, reason, failure);
+    failure_notes::fail_noting(subject, 0, reason, failure);
 }
 
 void remember_handle(host::Handle handle, std::string_view name, std::uint32_t refusal)
 {
-    int i = slot_of(handle);
-    if (i < 0) i = static_cast<int>(std::find(in_use, in_use + kSlots, false) - in_use);
-    if (i >= kSlots) return;
-    handles[i] = handle;
-    in_use[i] = true;
-    refused_access[i] = refusal;
-    name_lengths[i] = std::min(name.size(), sizeof names[i]);
-    std::copy_n(name.data(), name_lengths[i], names[i]);
+    failure_notes::remember_handle(handle, name, refusal);
 }
 
-void forget_handle(host::Handle handle)
-{
-    const int i = slot_of(handle);
-    if (i >= 0) in_use[i] = false;
-}
+void forget_handle(host::Handle handle) { failure_notes::forget_handle(handle); }
 
-std::string_view handle_name(host::Handle handle)
-{
-    const int i = slot_of(handle);
-    return i >= 0 ? std::string_view(names[i], name_lengths[i]) : std::string_view();
-}
+std::string_view handle_name(host::Handle handle) { return failure_notes::handle_name(handle); }
 
 void fail_on_handle(host::Handle handle, std::uint32_t error, Failure failure)
 {
@@ -98,9 +54,8 @@ void fail_on_handle(host::Handle handle, std::uint32_t error) { fail_on_handle(h
 
 void fail_without_access_on(host::Handle handle)
 {
-    const int i = slot_of(handle);
-    fail_on_handle(handle, i >= 0 && refused_access[i] != 0 ? refused_access[i] : ERROR_ACCESS_DENIED,
-                   Failure::PathFileAccessError);
+    const std::uint32_t refusal = failure_notes::refused_access(handle);
+    fail_on_handle(handle, refusal != 0 ? refusal : ERROR_ACCESS_DENIED, Failure::PathFileAccessError);
 }
 
 std::string_view system_words(std::uint32_t error)
@@ -129,14 +84,7 @@ std::string_view system_words(std::uint32_t error)
     return {words, static_cast<std::size_t>(n)};
 }
 
-void write_failure_note()
-{
-    if ((noted_error == 0 && noted_reason.empty()) || noted_length == 0) return;
-    const std::string_view reason = noted_reason.empty() ? system_words(noted_error) : noted_reason;
-    host::write_note({std::string_view(noted_subject, noted_length), ": ", reason});
-    noted_error = 0;
-    noted_reason = {};
-}
+void write_failure_note() { failure_notes::write_noted(system_words); }
 
 void write_errors(std::string_view bytes)
 {
