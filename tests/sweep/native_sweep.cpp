@@ -26,7 +26,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -157,6 +159,7 @@ struct Shared {
     bool written[1024];           // by descriptor: written since it was opened
     bool failed_close_of_written;  // the planted fault failed such a close
     Call trace[4096];
+    char file_of[4096];  // by call, of a write or a commit: 'L' LASTCALL.FD, 'X' TALVIKC.EXE, 0 another
 };
 Shared* shared = nullptr;
 
@@ -189,6 +192,24 @@ Action step(Call call)
 // A short transfer moves half of what was asked, and at least one byte.
 std::size_t shortened(Action action, std::size_t size) { return action == Action::Short && size > 1 ? size / 2 : size; }
 
+// Which of the two files that a logoff run writes lies behind `fd`, for the
+// order of its writes and commits: 'L', 'X', or 0 for another.
+char file_behind(int fd)
+{
+    char link[PATH_MAX];
+    const ssize_t n = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof link - 1);
+    if (n <= 0) return 0;
+    std::string name(link, static_cast<std::size_t>(n));
+    name = name.substr(name.rfind('/') + 1);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name == "LASTCALL.FD" ? 'L' : name == "TALVIKC.EXE" ? 'X' : 0;
+}
+
+void note_file_of_call(int fd)
+{
+    if (shared->count <= static_cast<int>(std::size(shared->file_of))) shared->file_of[shared->count - 1] = file_behind(fd);
+}
+
 // The table's entries for the child: each counts, then fails or passes on.
 void mark_written(int fd)
 {
@@ -220,6 +241,7 @@ int faulty_ftruncate(int fd, off_t length)
 ssize_t faulty_pwrite(int fd, const void* buffer, std::size_t size, off_t offset)
 {
     const Action a = step(Call::pwrite);
+    note_file_of_call(fd);
     mark_written(fd);
     return a == Action::Fail ? -1 : kLibraryCalls.pwrite(fd, buffer, shortened(a, size), offset);
 }
@@ -245,6 +267,12 @@ int faulty_close(int fd)
         shared->failed_close_of_written = true;
     errno = saved;
     return -1;
+}
+int faulty_fdatasync(int fd)
+{
+    const Action a = step(Call::fdatasync);
+    note_file_of_call(fd);
+    return a == Action::Fail ? -1 : kLibraryCalls.fdatasync(fd);
 }
 int faulty_closedir(DIR* stream)
 {
@@ -304,6 +332,7 @@ SystemCalls faulty_calls()
     calls.write = faulty_write;
     calls.close = faulty_close;
     calls.closedir = faulty_closedir;
+    calls.fdatasync = faulty_fdatasync;
     calls.clock_gettime = pinned_clock;
     calls.localtime_r = pinned_local_time;
     return calls;
@@ -471,6 +500,26 @@ struct Reference {
     std::vector<Call> calls;
 };
 
+// In a clean run that writes LASTCALL.FD, its commit comes after its last
+// write and before the last write of TALVIKC.EXE, which clears the
+// hand-off record: a caller is never let go before the disk holds them.
+// Gives the broken rule, or "".
+std::string commit_order(const Shared& run)
+{
+    const int calls = std::min<int>(run.count, std::size(run.trace));
+    int last_write = -1, commit = -1, clear = -1;
+    for (int i = 0; i < calls; ++i)
+        if (run.trace[i] == Call::pwrite && run.file_of[i] == 'L') last_write = i;
+    if (last_write < 0) return "";  // a logon run
+    for (int i = 0; i < calls; ++i) {
+        if (run.trace[i] == Call::fdatasync && run.file_of[i] == 'L' && i > last_write && commit < 0) commit = i;
+        if (run.trace[i] == Call::pwrite && run.file_of[i] == 'X') clear = i;
+    }
+    if (commit < 0) return "LASTCALL.FD is not committed after its last write";
+    if (clear < commit) return "the hand-off record is cleared before LASTCALL.FD is committed";
+    return "";
+}
+
 // Every check of one faulty run; gives the first broken rule, or "".
 std::string check(const Scenario& s, const Reference& ref, const RunResult& r, Fault fault, Call call, const fs::path& dir)
 {
@@ -568,6 +617,10 @@ int main(int argc, char** argv)
         Reference ref;
         ref.clean = run(dir, s.words, 0, kNoFault);
         ref.calls.assign(shared->trace, shared->trace + std::min<int>(shared->count, std::size(shared->trace)));
+        if (const std::string order = commit_order(*shared); !order.empty()) {
+            ++failed;
+            failures.push_back(s.name + ", the clean run: " + order);
+        }
         const RunResult logoff = run(dir, {"USERS", "LASTCALL.FD"}, 0, kNoFault);
         ref.transferred_lastcall = file(logoff.files, "LASTCALL.FD", s.spelling);
         if (ref.clean.exit_code != 0 || logoff.exit_code != 0) {
