@@ -45,7 +45,7 @@ struct DosFault {
 constexpr DosFault kFaults[] = {
     {"access denied", "05"}, {"invalid handle", "06"}, {"path not found", "03"},
     {"sharing", "20"},       {"lock", "21"},           {"disk full", "FF"},
-    {"zero read", "FE"},     {"half,no cut", "FD"},
+    {"zero read", "FE"},     {"half,no cut", "FD"},    {"no function", "01"},
 };
 
 struct SweepScenario {
@@ -77,6 +77,7 @@ struct RunOutcome {
     unsigned fired_ax = 0;     // AX of the call the fault fired at
     std::string trace;         // each file call's function, two hex digits
     std::string modes;         // each open's mode (AL of 3Dh), two hex digits
+    std::string files_of_calls;  // each file call's file, two letters ("LF": LASTCALL.FD)
     std::string unlisted;      // functions called that the DOS layer's table lacks
     std::map<std::string, Bytes> files;
     int after_exit_code = -1;  // the clean logoff run afterwards
@@ -105,7 +106,8 @@ std::map<std::string, Bytes> files_in(const std::filesystem::path& dir)
 void parse_console(const Bytes& text, RunOutcome& out)
 {
     static const std::regex kReport(
-        "#CALLS (\\d+) FIRED (\\d) AT ([0-9A-F]{4}) TRACE ([0-9A-F]*) MODES ([0-9A-F]*) UNLISTED ([0-9A-F]*)#\r\n$");
+        "#CALLS (\\d+) FIRED (\\d) AT ([0-9A-F]{4}) TRACE ([0-9A-F]*) MODES ([0-9A-F]*) FILES ([-A-Z0-9_]*) "
+        "UNLISTED ([0-9A-F]*)#\r\n$");
     std::smatch match;
     if (!std::regex_search(text, match, kReport)) {
         out.console = text;
@@ -117,7 +119,31 @@ void parse_console(const Bytes& text, RunOutcome& out)
     out.fired_ax = static_cast<unsigned>(std::stoul(match[3], nullptr, 16));
     out.trace = match[4];
     out.modes = match[5];
-    out.unlisted = match[6];
+    out.files_of_calls = match[6];
+    out.unlisted = match[7];
+}
+
+// In a run that writes LASTCALL.FD, its commit (68h) comes after its last
+// write and before the last write of TALVIKC.EXE, which clears the
+// hand-off record: a caller is never let go before the disk holds them.
+// Gives the broken rule, or "".
+std::string commit_order(const RunOutcome& run)
+{
+    const auto call = [&](int i, const char* function, const char* file) {
+        return run.trace.compare(2 * i, 2, function) == 0 && run.files_of_calls.compare(2 * i, 2, file) == 0;
+    };
+    const int calls = static_cast<int>(std::min(run.trace.size(), run.files_of_calls.size()) / 2);
+    int last_write = -1, commit = -1, clear = -1;
+    for (int i = 0; i < calls; ++i)
+        if (call(i, "40", "LF")) last_write = i;
+    if (last_write < 0) return "";  // a logon run
+    for (int i = 0; i < calls; ++i) {
+        if (call(i, "68", "LF") && i > last_write && commit < 0) commit = i;
+        if (call(i, "40", "TE")) clear = i;
+    }
+    if (commit < 0) return "LASTCALL.FD is not committed after its last write: " + run.trace + " " + run.files_of_calls;
+    if (clear < commit) return "the hand-off record is cleared before LASTCALL.FD is committed";
+    return "";
 }
 
 // Whether a string of two-digit hexadecimal codes holds `code`.
@@ -141,9 +167,16 @@ std::string check(const SweepScenario& s, const RunOutcome& clean, const Bytes& 
         return "";
     }
     const std::string text = reported ? std::string(platform::failure_text(*reported)) : "";
+    // A DOS before 3.3 has no commit (error 01, no such function) and
+    // writes everything at the close: the run goes on as a clean one.
+    const bool no_commit_function = r.fired_ax >> 8 == 0x68 && std::string(fault.code) == "01";
+    if (no_commit_function &&
+        (r.exit_code != 0 || record_in(r.files.at("TALVIKC.EXE")) != Bytes(4, '\0') ||
+         without_clock(r.files.at("LASTCALL.FD")) != without_clock(clean.files.at("LASTCALL.FD"))))
+        return "a DOS without the commit function did not finish the transfer";
     // A commit that fails is a write that failed: the report, and the
     // caller still waiting.
-    if (r.fired_ax >> 8 == 0x68 &&
+    if (r.fired_ax >> 8 == 0x68 && !no_commit_function &&
         (r.exit_code != 255 || record_in(r.files.at("TALVIKC.EXE")) != record_in(s.files.at("TALVIKC.EXE"))))
         return "a failed commit did not end the run with the caller waiting";
     // A binary file that DOS refuses for reading and writing is opened for
@@ -266,6 +299,8 @@ TEST(DosSweep, EveryFileCallFailsInTurn)
         // table, so that the sweep fails each file call among them.
         EXPECT_EQ(clean.unlisted, "") << scenarios[s].name << ": functions the table lacks";
         if (s == 1) EXPECT_TRUE(has_pair(clean.trace, "68")) << "the logoff run made no commit: " << clean.trace;
+        EXPECT_EQ(commit_order(clean), "") << scenarios[s].name;
+        EXPECT_EQ(clean.files_of_calls.size(), 2 * static_cast<std::size_t>(clean.calls)) << scenarios[s].name;
         // What the logoff run after the clean run left: the caller transferred.
         const Bytes transferred = clean.after_files.at("LASTCALL.FD");
         int points[std::size(kFaults)] = {}, good[std::size(kFaults)] = {};

@@ -14,10 +14,13 @@
 //                        and 12-24-2026 at every later one, and 00:00:01 at
 //                        every time call: a reading that crosses midnight
 // With a plan, the program's last line on standard output is
-//   #CALLS n FIRED f AT xxxx TRACE aabb... MODES ccdd... UNLISTED eeff...#
+//   #CALLS n FIRED f AT xxxx TRACE aabb... MODES ccdd... FILES nnee...
+//    UNLISTED eeff...#
 // the number of file calls, whether the fault fired, the AX of the call it
 // fired at, each file call's function, the mode (access and sharing) of
-// each open, and each function called that kDosFunctions does not list.
+// each open, the file of each file call (the first letter of its name and
+// of its extension, "LF" for LASTCALL.FD, "--" where none is known), and
+// each function called that kDosFunctions does not list.
 // File calls are those kDosFunctions marks so (reads and writes on the
 // console's handles aside).
 // The shipped program links dos_gate.cpp instead and carries none of this.
@@ -41,6 +44,8 @@ struct Plan {
     std::uint8_t trace[256];
     int opens;
     std::uint8_t modes[64];  // AL of each open (3Dh)
+    char files[256][2];      // each file call's file, as the report shows it
+    char handle_files[32][2];  // by handle: the file it was opened for
     bool midnight;    // TALVIKC_MIDNIGHT is set
     int date_calls;
     int unlisted_count;
@@ -116,6 +121,39 @@ bool midnight_clock(std::uint8_t function)
     return false;
 }
 
+// The calls that name a file, and those that take the handle of one.
+bool names_a_file(std::uint8_t function)
+{
+    return function == 0x3C || function == 0x3D || function == 0x41 || function == 0x4E || function == 0x5B;
+}
+bool opens_a_file(std::uint8_t function) { return function == 0x3C || function == 0x3D || function == 0x5B; }
+
+// The first letters of the last component of the name at DS:DX and of its
+// extension.
+void letters_of_name(char (&out)[2])
+{
+    const char* name = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(regs.dx));
+    const char* last = name;
+    for (const char* c = name; *c != '\0'; ++c)
+        if (*c == '\\' || *c == '/' || *c == ':') last = c + 1;
+    const char* dot = last;
+    while (*dot != '\0' && *dot != '.') ++dot;
+    out[0] = *last != '\0' ? static_cast<char>(*last & ~0x20) : '-';
+    out[1] = *dot == '.' && dot[1] != '\0' ? static_cast<char>(dot[1] & ~0x20) : '-';
+}
+
+// Passes the call on to DOS; an open that succeeds ties its handle to
+// the file named.
+bool passed_on(std::uint8_t function, const char (&file)[2])
+{
+    const bool carry = raw_int21();
+    if (!carry && opens_a_file(function) && regs.ax < 32) {
+        plan.handle_files[regs.ax][0] = file[0];
+        plan.handle_files[regs.ax][1] = file[1];
+    }
+    return carry;
+}
+
 bool is_file_call(std::uint8_t function)
 {
     for (const DosFunction& listed : kDosFunctions) {
@@ -163,6 +201,8 @@ void print_report()
     for (int i = 0; i < plan.calls && i < static_cast<int>(sizeof plan.trace); ++i) print_hex(plan.trace[i], 2);
     print(" MODES ", 7);
     for (int i = 0; i < plan.opens && i < static_cast<int>(sizeof plan.modes); ++i) print_hex(plan.modes[i], 2);
+    print(" FILES ", 7);
+    for (int i = 0; i < plan.calls && i < static_cast<int>(sizeof plan.files / 2); ++i) print(plan.files[i], 2);
     print(" UNLISTED ", 10);
     for (int i = 0; i < plan.unlisted_count; ++i) print_hex(plan.unlisted[i], 2);
     print("#\r\n", 3);
@@ -180,7 +220,18 @@ bool int21()
         if (plan.active && function == 0x4C) print_report();
         return raw_int21();
     }
-    if (plan.calls < static_cast<int>(sizeof plan.trace)) plan.trace[plan.calls] = function;
+    char file[2] = {'-', '-'};
+    if (names_a_file(function)) {
+        letters_of_name(file);
+    } else if (regs.bx < 32 && plan.handle_files[regs.bx][0] != 0) {
+        file[0] = plan.handle_files[regs.bx][0];
+        file[1] = plan.handle_files[regs.bx][1];
+    }
+    if (plan.calls < static_cast<int>(sizeof plan.trace)) {
+        plan.trace[plan.calls] = function;
+        plan.files[plan.calls][0] = file[0];
+        plan.files[plan.calls][1] = file[1];
+    }
     ++plan.calls;
     if (function == 0x3D && plan.opens < static_cast<int>(sizeof plan.modes))
         plan.modes[plan.opens++] = static_cast<std::uint8_t>(regs.ax);
@@ -188,16 +239,16 @@ bool int21()
         regs.ax = 0x05;
         return true;
     }
-    if (plan.calls != plan.fault_at) return raw_int21();
+    if (plan.calls != plan.fault_at) return passed_on(function, file);
     if (plan.error == kReadsNothing) {
-        if (function != 0x3F || regs.cx == 0) return raw_int21();  // only a read can end early
+        if (function != 0x3F || regs.cx == 0) return passed_on(function, file);  // only a read can end early
         plan.fired = true;
         plan.fired_ax = regs.ax;
         regs.ax = 0;
         return false;
     }
     if (plan.error == kDiskFull || plan.error == kDiskFullNoCut) {
-        if (function != 0x40 || regs.cx == 0) return raw_int21();  // only a write can find the disk full
+        if (function != 0x40 || regs.cx == 0) return passed_on(function, file);  // only a write can find the disk full
         plan.fired = true;
         plan.cuts_fail = plan.error == kDiskFullNoCut;
         plan.fired_ax = regs.ax;
