@@ -73,7 +73,31 @@ struct Report {
     int calls = 0;
     bool fired = false;
     std::vector<std::pair<std::string, std::vector<std::string>>> trace;  // call, the kinds it can meet
+    std::vector<std::string> files;  // by call, its file: "LF" for LASTCALL.FD, "--" for none
 };
+
+// In a run that writes LASTCALL.FD, its commit (FlushFileBuffers) comes
+// after its last write and before the last write of TALVIKC.EXE, which
+// clears the hand-off record: a caller is never let go before the disk
+// holds them. Gives the broken rule, or "".
+std::string commit_order(const Report& report)
+{
+    const auto call = [&](std::size_t i, const char* name, const char* file) {
+        return report.trace[i].first == name && report.files[i] == file;
+    };
+    std::ptrdiff_t last_write = -1, commit = -1, clear = -1;
+    for (std::size_t i = 0; i < report.trace.size(); ++i)
+        if (call(i, "WriteFile", "LF")) last_write = static_cast<std::ptrdiff_t>(i);
+    if (last_write < 0) return "";  // a logon run
+    for (std::size_t i = 0; i < report.trace.size(); ++i) {
+        const auto at = static_cast<std::ptrdiff_t>(i);
+        if (call(i, "FlushFileBuffers", "LF") && at > last_write && commit < 0) commit = at;
+        if (call(i, "WriteFile", "TE")) clear = at;
+    }
+    if (commit < 0) return "LASTCALL.FD is not committed after its last write";
+    if (clear < commit) return "the hand-off record is cleared before LASTCALL.FD is committed";
+    return "";
+}
 
 Report read_report(const fs::path& path)
 {
@@ -88,8 +112,9 @@ Report read_report(const fs::path& path)
         if (word == "fired") report.fired = value == "1";
         if (word != "call") continue;
         std::vector<std::string> kinds;
-        std::string list;
-        words >> list;
+        std::string list, file = "--";
+        words >> list >> file;
+        report.files.push_back(file);
         for (std::size_t at = 0; at <= list.size();) {
             const std::size_t comma = std::min(list.find(',', at), list.size());
             kinds.push_back(list.substr(at, comma - at));
@@ -164,6 +189,11 @@ std::string check(const SweepScenario& s, const Outcome& clean, const Bytes& tra
     if ((kind == "badchar" || kind == "room") && (call == "WideCharToMultiByte" || call == "MultiByteToWideChar") &&
         exit != 255)
         return "a failed conversion did not end the run with its report";
+    // A commit that fails is a write that failed: the report, and the
+    // caller (or the one waiting before a logon) still waiting.
+    if (call == "FlushFileBuffers" && kind != "kill" &&
+        (exit != 255 || record_in(r.files.at("TALVIKC.EXE")) != record_in(s.files.at("TALVIKC.EXE"))))
+        return "a failed commit did not end the run with the caller waiting";
     if (ridden_out(call, kind)) {
         if (exit != 0) return "a fault to ride out ended the run: " + r.run.output + r.run.errors;
         if (log_messages(r.files.count("TALVIKC.LOG") ? r.files.at("TALVIKC.LOG") : "") !=
@@ -232,6 +262,10 @@ TEST(WindowsSweep, EveryWin32CallFailsInTurn)
         ASSERT_TRUE(clean.report.written) << s.name << ": the test build wrote no report";
         ASSERT_EQ(clean.after->exit_code, 0) << s.name;
         const Bytes transferred = clean.after_files.at("LASTCALL.FD");
+        EXPECT_EQ(commit_order(clean.report), "") << s.name;
+        if (s.name.rfind("logoff", 0) == 0)
+            EXPECT_NE(std::find(clean.report.files.begin(), clean.report.files.end(), "LF"), clean.report.files.end())
+                << s.name << ": no call of the logoff run is known to touch LASTCALL.FD";
 
         struct Point {
             int call;

@@ -8,8 +8,12 @@
 // The report, written as the program ends (or is killed), is ASCII lines:
 //   calls N          the calls made through the table
 //   fired 0|1        whether the planned fault met its call
-//   call NAME KINDS  one line per call made, in order, with the kinds of
-//                    fault that call can meet, separated by commas
+//   call NAME KINDS FILE
+//                    one line per call made, in order, with the kinds of
+//                    fault that call can meet, separated by commas, and the
+//                    file it opens or takes the handle of: the first
+//                    letters of its name and of its extension ("LF" for
+//                    LASTCALL.FD), "--" for none
 // so that the sweep plans every point from a clean run's report. The kinds:
 //   denied, sharing, lock, full, device, handle, eof, notfound, nopath,
 //   memory, badchar, room: the call fails with that Win32 error;
@@ -20,6 +24,7 @@
 // The shipped program links win32_calls.cpp instead and carries none of this.
 #include <windows.h>
 
+#include <algorithm>
 #include <iterator>
 #include <string_view>
 #include <type_traits>
@@ -112,6 +117,11 @@ struct Plan {
     bool write_finds_disk_full;  // half+full and half+nocut fired: the next write fails
     bool cuts_fail;              // half+nocut fired: every SetEndOfFile fails
     Call trace[4096];
+    char files[4096][2];  // each call's file, as the report shows it
+    struct {
+        HANDLE handle;
+        char file[2];
+    } handle_files[32];  // the files open, by the handle their open gave
     wchar_t report[MAX_PATH];
 } plan;
 
@@ -166,6 +176,8 @@ void write_report()
         append(text, at, sizeof text, kWin32CallNames[static_cast<int>(plan.trace[i])]);
         append(text, at, sizeof text, " ");
         append(text, at, sizeof text, kinds_of(plan.trace[i]));
+        append(text, at, sizeof text, " ");
+        append(text, at, sizeof text, plan.files[i][0] != 0 ? std::string_view(plan.files[i], 2) : "--");
         append(text, at, sizeof text, "\r\n");
     }
     const HANDLE file = kWindows.CreateFileW(plan.report, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -192,6 +204,40 @@ const Kind* step(Call call)
         TerminateProcess(GetCurrentProcess(), 99);
     }
     return plan.kind;
+}
+
+// The file of the call just counted: the one `name` names, or the one
+// behind `handle`.
+void note_file(const wchar_t* name)
+{
+    if (plan.calls > static_cast<int>(std::size(plan.files))) return;
+    char* file = plan.files[plan.calls - 1];
+    const wchar_t* last = name;
+    for (const wchar_t* c = name; *c != L'\0'; ++c)
+        if (*c == L'\\' || *c == L'/' || *c == L':') last = c + 1;
+    const wchar_t* dot = last;
+    while (*dot != L'\0' && *dot != L'.') ++dot;
+    file[0] = *last != L'\0' && *last < 0x80 ? static_cast<char>(*last & ~0x20) : '-';
+    file[1] = *dot == L'.' && dot[1] != L'\0' && dot[1] < 0x80 ? static_cast<char>(dot[1] & ~0x20) : '-';
+}
+void note_file(HANDLE handle)
+{
+    if (plan.calls > static_cast<int>(std::size(plan.files))) return;
+    for (const auto& open : plan.handle_files)
+        if (open.handle == handle && open.file[0] != 0) {
+            plan.files[plan.calls - 1][0] = open.file[0];
+            plan.files[plan.calls - 1][1] = open.file[1];
+        }
+}
+void note_open(HANDLE handle)
+{
+    if (handle == INVALID_HANDLE_VALUE || plan.calls > static_cast<int>(std::size(plan.files))) return;
+    auto* slot = std::find_if(std::begin(plan.handle_files), std::end(plan.handle_files),
+                              [&](const auto& open) { return open.handle == handle || open.handle == nullptr; });
+    if (slot == std::end(plan.handle_files)) return;
+    slot->handle = handle;
+    slot->file[0] = plan.files[plan.calls - 1][0];
+    slot->file[1] = plan.files[plan.calls - 1][1];
 }
 
 // What each call gives when it fails.
@@ -233,9 +279,30 @@ constexpr auto entry_for(Result(WINAPI* Win32Calls::*)(Arguments...))
 }
 
 // Reads and writes may also move less than they were asked to.
+HANDLE WINAPI faulty_create(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
+                            DWORD flags, HANDLE template_file)
+{
+    const HANDLE handle =
+        faulty_entry<Call::CreateFileW, &Win32Calls::CreateFileW, HANDLE, LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES,
+                     DWORD, DWORD, HANDLE>(name, access, share, security, disposition, flags, template_file);
+    const DWORD error = kWindows.GetLastError();
+    note_file(name);
+    note_open(handle);
+    SetLastError(error);
+    return handle;
+}
+
+BOOL WINAPI faulty_flush(HANDLE file)
+{
+    const BOOL done = faulty_entry<Call::FlushFileBuffers, &Win32Calls::FlushFileBuffers, BOOL, HANDLE>(file);
+    note_file(file);
+    return done;
+}
+
 BOOL WINAPI faulty_read(HANDLE file, LPVOID buffer, DWORD size, LPDWORD done, LPOVERLAPPED at)
 {
     const Kind* kind = step(Call::ReadFile);
+    note_file(file);
     if (kind == nullptr) return kWindows.ReadFile(file, buffer, size, done, at);
     if (kind->effect == Effect::Fail) {
         *done = 0;
@@ -252,6 +319,7 @@ BOOL WINAPI faulty_read(HANDLE file, LPVOID buffer, DWORD size, LPDWORD done, LP
 BOOL WINAPI faulty_write(HANDLE file, LPCVOID buffer, DWORD size, LPDWORD done, LPOVERLAPPED at)
 {
     const Kind* kind = step(Call::WriteFile);
+    note_file(file);
     if (kind == nullptr && plan.write_finds_disk_full) {
         plan.write_finds_disk_full = false;
         *done = 0;
@@ -274,6 +342,7 @@ BOOL WINAPI faulty_write(HANDLE file, LPCVOID buffer, DWORD size, LPDWORD done, 
 BOOL WINAPI faulty_cut(HANDLE file)
 {
     const Kind* kind = step(Call::SetEndOfFile);
+    note_file(file);
     if (kind != nullptr || plan.cuts_fail) {
         SetLastError(kind != nullptr ? kind->error : ERROR_ACCESS_DENIED);
         return FALSE;
@@ -295,6 +364,8 @@ constexpr Win32Calls faulty_calls()
     calls.name = entry_for<Call::name, &Win32Calls::name>(&Win32Calls::name);
     TALVIKC_WIN32_CALLS(TALVIKC_WIN32_FAULTY)
 #undef TALVIKC_WIN32_FAULTY
+    calls.CreateFileW = faulty_create;
+    calls.FlushFileBuffers = faulty_flush;
     calls.ReadFile = faulty_read;
     calls.WriteFile = faulty_write;
     calls.SetEndOfFile = faulty_cut;
