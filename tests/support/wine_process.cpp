@@ -214,12 +214,15 @@ std::string compare_windows_errors(const std::string& unix_errors, const std::st
         }
         const std::string subject = rest.substr(0, split), reason = rest.substr(split + 2);
         const std::string want = windows_name + ": " + subject + ": ";
+        // Windows's words come without their full stop: a note may go on
+        // after them.
         const bool matches = is_unix_error_words(reason)
-                                 ? actual[i].rfind(want, 0) == 0 && actual[i].size() > want.size()
+                                 ? actual[i].rfind(want, 0) == 0 && actual[i].size() > want.size() &&
+                                       actual[i].back() != '.'
                                  : actual[i] == want + reason;
         if (!matches)
             account << "line " << i + 1 << ": expected " << want
-                    << (is_unix_error_words(reason) ? "(Windows's words)" : reason) << "\n     came: " << actual[i] << "\n";
+                    << (is_unix_error_words(reason) ? "(Windows's words, no full stop)" : reason) << "\n     came: " << actual[i] << "\n";
     }
     return account.str();
 }

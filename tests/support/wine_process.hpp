@@ -62,7 +62,7 @@ std::string wine_helper(const std::string& name);
 // CR LF lines: `windows_pattern` where given ('*' for any text), else what
 // the Unix program's says, line by line with the Windows program's name,
 // the same subject and, for a reason that is the Unix host's words for an
-// OS error, Windows's words (any); every other reason exactly. Empty on a
+// OS error, Windows's words (any, without a full stop); every other reason exactly. Empty on a
 // match, else an account of the difference.
 // `unix_name` and `windows_name` are the programs' names that begin the
 // lines.

@@ -82,7 +82,8 @@ constexpr FaultKind kFaults[] = {
     {"short", Effect::Short, 0},         {"short+ENOSPC", Effect::Short, ENOSPC},   {"short+EIO", Effect::Short, EIO},
     {"dir end+EIO", Effect::Fail, EIO},  {"EINVAL", Effect::Fail, EINVAL},     {"EOVERFLOW", Effect::Fail, EOVERFLOW},
     {"EBUSY", Effect::Fail, EBUSY},      {"ETXTBSY", Effect::Fail, ETXTBSY},    {"ENFILE", Effect::Fail, ENFILE},
-    // A read that gives no bytes inside the file, as an end of the file.
+    // A read that gives no bytes inside the file, as an end of the file;
+    // a write that takes none and gives no error.
     {"zero", Effect::Zero, 0},
     // A write that puts half of its bytes on the disk before it finds the
     // disk full, and then the undo's cut of the file fails too.
@@ -111,7 +112,7 @@ std::vector<Fault> faults_of(Call call)
     case Call::pread: add({"EIO", "EAGAIN", "EINTR", "short", "short+EIO", "zero"}); break;
     case Call::read: add({"EIO", "EAGAIN", "EINTR", "short", "short+EIO"}); break;
     case Call::pwrite: add({"EIO", "ENOSPC", "EAGAIN", "EINTR", "short", "short+ENOSPC", "short+EIO",
-                            "half,no cut"}); break;
+                            "half,no cut", "zero"}); break;
     case Call::write: add({"EIO", "ENOSPC", "EAGAIN", "EINTR", "short", "short+ENOSPC", "short+EIO"}); break;
     case Call::close: add({"EIO", "ENOSPC", "EINTR"}); break;
     case Call::fstat:
@@ -243,6 +244,7 @@ ssize_t faulty_pwrite(int fd, const void* buffer, std::size_t size, off_t offset
     const Action a = step(Call::pwrite);
     note_file_of_call(fd);
     mark_written(fd);
+    if (a == Action::Zero) return 0;
     return a == Action::Fail ? -1 : kLibraryCalls.pwrite(fd, buffer, shortened(a, size), offset);
 }
 ssize_t faulty_read(int fd, void* buffer, std::size_t size)
@@ -540,6 +542,11 @@ std::string check(const Scenario& s, const Reference& ref, const RunResult& r, F
         if (fault->effect == Effect::Fail && fault->error != 0 && !r.errors.ends_with(reason))
             return "standard error does not give the OS error's words: " + r.errors;
     }
+    // A write that takes no byte and gives no error found the disk full.
+    if (call == Call::pwrite && fault->effect == Effect::Zero &&
+        (r.exit_code != 255 || r.console.find("\nDisk full in module") == std::string::npos ||
+         !r.errors.ends_with(std::string(": ") + std::strerror(ENOSPC) + "\n")))
+        return "a write that took nothing was not a full disk: " + r.errors;
     // A file that another program holds ends the run at the open that met
     // it: no open with less access gets past it.
     if (call == Call::open && fault->effect == Effect::Fail &&

@@ -170,7 +170,7 @@ bool ridden_out(const std::string& call, const std::string& kind)
 }
 
 std::string check(const SweepScenario& s, const Outcome& clean, const Bytes& transferred, const Outcome& r,
-                  const std::string& call, const std::string& kind)
+                  const std::string& call, const std::string& file, const std::string& kind)
 {
     const int exit = r.run.exit_code;
     if (!r.report.written)
@@ -200,6 +200,10 @@ std::string check(const SweepScenario& s, const Outcome& clean, const Bytes& tra
             log_messages(clean.files.count("TALVIKC.LOG") ? clean.files.at("TALVIKC.LOG") : ""))
             return "a fault to ride out changed the log";
     }
+    // A write to a file that takes no byte and says no error found no room.
+    if (kind == "zero" && call == "WriteFile" && file != "--" &&
+        (exit != 255 || reported_failure(r.run.output) != platform::Failure::DiskFull))
+        return "a write that took nothing was not reported as Disk full";
     if (kind == "full" || kind == "half+full" || kind == "half+nocut") {
         if (exit == 255 && reported_failure(r.run.output) != platform::Failure::DiskFull && !console_call)
             return "a full disk was not reported as Disk full";
@@ -289,7 +293,8 @@ TEST(WindowsSweep, EveryWin32CallFailsInTurn)
                     Outcome r = run_point(dir, s, plan, false);
                     if (r.run.exit_code != 0 || r.files != clean.files) run_clean_logoff(dir, r);
                     const std::string& call = clean.report.trace[static_cast<std::size_t>(point.call - 1)].first;
-                    const std::string fault = check(s, clean, transferred, r, call, point.kind);
+                    const std::string& file = clean.report.files[static_cast<std::size_t>(point.call - 1)];
+                    const std::string fault = check(s, clean, transferred, r, call, file, point.kind);
                     if (!fault.empty()) broken[p] = "call " + std::to_string(point.call) + " (" + call + "), " + point.kind + ": " + fault;
                 }
             });

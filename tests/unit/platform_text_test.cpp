@@ -1,5 +1,6 @@
 // Host-independent rules of the platform layer: forming the command tail,
-// number and location texts, the 80-column rule and the clock texts.
+// number and location texts, the 80-column rule, the clock texts and the
+// line of a note.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,7 @@
 #include "platform/shared/clock_text.hpp"
 #include "platform/shared/command_tail_builder.hpp"
 #include "platform/shared/console_text.hpp"
+#include "platform/shared/held_output.hpp"
 
 namespace talvikc::platform {
 namespace {
@@ -108,6 +110,30 @@ TEST(ClockText, RoundsToTheNearestSecondWithoutTouchingTheDate)
         const ClockReading reading = make_clock_reading(c.fields);
         EXPECT_EQ(std::string_view(reading.date_text.data(), 10), c.date);
         EXPECT_EQ(std::string_view(reading.time_text.data(), 8), c.time);
+    }
+}
+
+// A note's line: the program's name, the text, and the line end, which a
+// text too long for the room never pushes out (the next note would run on
+// in the same line).
+TEST(NoteLine, KeepsItsLineEndWhenTheTextIsCut)
+{
+    struct Case {
+        std::size_t room;
+        std::string_view text, line_end, line;
+    };
+    const Case cases[] = {
+        {64, "USERS: No such file", "\n", "talvikc: USERS: No such file\n"},
+        {64, "USERS: No such file", "\r\n", "talvikc: USERS: No such file\r\n"},
+        {20, "/srv/bbs/a/long/path/USERS: No such file", "\n", "talvikc: /srv/bbs/a\n"},
+        {20, "/srv/bbs/a/long/path/USERS: No such file", "\r\n", "talvikc: /srv/bbs/\r\n"},
+        {11, "USERS", "\r\n", "talvikc: \r\n"},
+        {4, "USERS", "\n", "tal\n"},
+    };
+    for (const Case& c : cases) {
+        std::string room(c.room, '#');
+        const std::string_view line = note_line({room.data(), room.size()}, "talvikc", {c.text}, c.line_end);
+        EXPECT_EQ(line, c.line) << c.room << " bytes of room";
     }
 }
 

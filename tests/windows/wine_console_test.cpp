@@ -100,6 +100,13 @@ TEST_F(WineConsole, FailureReportWithInputFromNulEndsAtOnce)
     start(true);
     EXPECT_EQ(exit_within(15000), 255);
     EXPECT_EQ(shown_.find("Hit any key"), std::string::npos) << shown_;
+    // The line that names the file follows the report it explains, on one
+    // console with the report held until the end.
+    const std::size_t report = shown_.find("Path/File access error in module TALVIKC");
+    const std::size_t note = shown_.find("talvikcw: LASTCALL.FD: ");
+    ASSERT_NE(report, std::string::npos) << shown_;
+    ASSERT_NE(note, std::string::npos) << shown_;
+    EXPECT_LT(report, note) << shown_;
 }
 
 }  // namespace
