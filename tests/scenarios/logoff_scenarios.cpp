@@ -131,6 +131,22 @@ std::vector<Scenario> logoff_scenarios()
                      .expect_files = {{"TALVIKC.EXE", kClearedExe}, {"USERS", users}},
                      .check = [third](const Outcome& o) { expect_lastcall(o, lastcall_file(), third); }});
     }
+    // A record that lies beyond the first 64 KiB of USERS: a board of a few
+    // hundred callers, record 200 at byte 79,600. The seek goes there
+    // whole, not to its place in the first 64 KiB.
+    {
+        Bytes users;
+        for (int i = 1; i < 200; ++i) users += user_record({"FILLER " + std::to_string(i), "NOWHERE"});
+        users += user_record({"FAR CALLER", "DEEP RIVER ON", 20, 200});
+        const StoredCaller far{"Far Caller", "Deep River ON", 20, 200};
+        s.push_back({.name = "logoff_reads_a_record_beyond_64_kib",
+                     .files = {{"USERS", users},
+                               {"LASTCALL.FD", lastcall_file()},
+                               {"TALVIKC.EXE", exe_holding(200, far.logon_minute)}},
+                     .runs = {{kLogoff, summary(padded(far.name, 25), padded(far.city, 24), 20, 200)}},
+                     .expect_files = {{"TALVIKC.EXE", kClearedExe}, {"USERS", users}},
+                     .check = [far](const Outcome& o) { expect_lastcall(o, lastcall_file(), far); }});
+    }
     // A record wholly beyond the end of USERS is refused before anything is
     // written, and the caller stays waiting: the paths swapped, or a USERS
     // packed since the logon, must not lose the caller. USERS ends exactly
