@@ -182,6 +182,16 @@ std::vector<Scenario> driver_scenarios()
                            "talvikc: the path of USERS is empty: two blanks or \"\" stand in its place\n"}},
                  .expect_files = {{"TALVIKC.EXE", exe_holding(3, 100)}},
                  .builds = Builds::WindowsOnly});
+    // The longest tail that COMMAND.COM and DOSBox hand over: 126 bytes
+    // with the blank before it (the PSP's 127 hold the carriage return
+    // after them). Its last byte counts, here the N of /IN.
+    {
+        const std::string tail = "USERS LASTCALL.FD" + std::string(105, ' ') + "/IN";
+        s.push_back({.name = "longest_dos_tail_keeps_its_last_byte",
+                     .files = with_node,
+                     .runs = {{tail, kBanner}},
+                     .expect_files = {{"TALVIKC.EXE", exe_holding(3, 100)}, {"LASTCALL.FD", lastcall_file()}}});
+    }
     // Blanks at the end of the tail stay in it (DOSBox drops them before a
     // redirection, so this is the host's to show).
     s.push_back({.name = "trailing_blanks_stay_in_the_tail",
