@@ -19,11 +19,13 @@ class Terminal : public testing::Test {
 protected:
     // Starts the program on the terminal; with `output_file`, its standard
     // output goes to that file instead.
-    void start(const std::vector<std::string>& arguments, const char* output_file = nullptr)
+    // With `input_from_null`, standard input is /dev/null.
+    void start(const std::vector<std::string>& arguments, const char* output_file = nullptr,
+               bool input_from_null = false)
     {
         std::vector<std::string> argv = {TALVIKC_NATIVE_PATH};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
-        const TerminalChild child = start_on_terminal(argv, dir_.path(), output_file);
+        const TerminalChild child = start_on_terminal(argv, dir_.path(), output_file, input_from_null);
         child_ = child.pid, master_ = child.master, slave_ = child.slave;
     }
 
@@ -101,6 +103,24 @@ TEST_F(Terminal, RedirectedOutputNeverWaitsForAKey)
               "talvikc: C:\\PCB\\USERS: a drive letter names no drive on this host: give the path as the host "
               "names it\r\n")
         << "the terminal got more than the note";
+    child_ = -1;
+}
+
+// A screen but no keyboard (standard input from /dev/null, as an
+// unattended board's batch file gives it): the report shows on the screen
+// and the run ends at once, since no key can come.
+TEST_F(Terminal, InputFromNullNeverWaitsForAKey)
+{
+    write_file(dir_.path() / "USERS", "x");
+    start({"C:\\PCB\\USERS", "LASTCALL.FD"}, nullptr, true);
+    ASSERT_TRUE(read_until("Device unavailable in module TALVIKC  at address ", 5000)) << output_;
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 100 && still_running(); ++i) usleep(20 * 1000);
+    ASSERT_FALSE(still_running()) << "the run waits for a key that cannot come";
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_TRUE(WIFEXITED(status_) && WEXITSTATUS(status_) == 255);
+    read_until("never shown", 100);
+    EXPECT_EQ(output_.find("Hit any key"), std::string::npos) << output_;
     child_ = -1;
 }
 
