@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include <ctime>
+#include <string_view>
 
 #include "platform/shared/dos_errors.hpp"
 #include "platform/posix/host_names.hpp"
@@ -34,36 +35,50 @@ TEST(PosixSystemCalls, TableListsEveryCallByName)
     for (std::size_t i = 0; i < kSystemCallCount; ++i) EXPECT_NE(entries[i], nullptr) << kSystemCallNames[i];
 }
 
+// What the sysop reads in the failure report for each error the host can
+// give, in the report's own words.
 TEST(PosixErrors, EachErrnoHasItsText)
 {
-    const std::pair<int, Failure> cases[] = {
-        {ENOENT, Failure::FileNotFound},        {ENOTDIR, Failure::PathNotFound},
-        {EACCES, Failure::PathFileAccessError}, {EPERM, Failure::PathFileAccessError},
-        {EROFS, Failure::PathFileAccessError},  {EIO, Failure::PathFileAccessError},
-        {EAGAIN, Failure::PermissionDenied},    {EBUSY, Failure::PermissionDenied},
-        {ETXTBSY, Failure::PermissionDenied},   {EMFILE, Failure::TooManyFiles},
-        {ENFILE, Failure::TooManyFiles},        {ENAMETOOLONG, Failure::BadFileName},
-        {EINVAL, Failure::BadFileName},         {EILSEQ, Failure::BadFileName},
-        {ENOSPC, Failure::DiskFull},            {EDQUOT, Failure::DiskFull},
-        {EFBIG, Failure::DiskFull},
+    const std::pair<int, std::string_view> cases[] = {
+        {ENOENT, "File not found"},
+        {ENOTDIR, "Path not found"},                // a file where a directory must be
+        {EACCES, "Path/File access error"},
+        {EPERM, "Path/File access error"},
+        {EROFS, "Path/File access error"},
+        {EIO, "Path/File access error"},
+        {EAGAIN, "Permission denied"},              // another program's lock
+        {EBUSY, "Permission denied"},
+        {ETXTBSY, "Permission denied"},             // a running program
+        {EMFILE, "Too many files"},
+        {ENFILE, "Too many files"},
+        {ENAMETOOLONG, "Bad file name"},
+        {EINVAL, "Bad file name"},
+        {EILSEQ, "Bad file name"},                  // bytes the file system does not take
+        {ENOSPC, "Disk full"},
+        {EDQUOT, "Disk full"},                      // the sysop's quota
+        {EFBIG, "Disk full"},
     };
-    for (const auto& [error, failure] : cases)
-        EXPECT_EQ(failure_text(posix::failure_from_errno(error)), failure_text(failure)) << error;
+    for (const auto& [error, shown] : cases) EXPECT_EQ(failure_text(posix::failure_from_errno(error)), shown) << error;
 }
 
 TEST(DosErrors, EachCodeHasItsText)
 {
-    const std::pair<std::uint16_t, Failure> cases[] = {
-        {0x02, Failure::FileNotFound},       {0x12, Failure::FileNotFound},
-        {0x03, Failure::PathNotFound},       {0x04, Failure::TooManyFiles},
-        {0x05, Failure::PathFileAccessError}, {0x0C, Failure::PathFileAccessError},
-        {0x13, Failure::PathFileAccessError}, {0x06, Failure::BadFileNameOrNumber},
-        {0x0F, Failure::DeviceUnavailable},  {0x15, Failure::DeviceUnavailable},
-        {0x53, Failure::DeviceUnavailable},  {0x20, Failure::PermissionDenied},
-        {0x21, Failure::PermissionDenied},
+    const std::pair<std::uint16_t, std::string_view> cases[] = {
+        {0x02, "File not found"},
+        {0x12, "File not found"},                   // no more files
+        {0x03, "Path not found"},
+        {0x04, "Too many files"},
+        {0x05, "Path/File access error"},           // access denied
+        {0x0C, "Path/File access error"},           // invalid access code
+        {0x13, "Path/File access error"},           // write-protected disk
+        {0x06, "Bad file name or number"},          // invalid handle
+        {0x0F, "Device unavailable"},               // no such drive
+        {0x15, "Device unavailable"},               // drive not ready
+        {0x53, "Device unavailable"},               // the critical-error handler failed the call
+        {0x20, "Permission denied"},                // sharing violation
+        {0x21, "Permission denied"},                // lock violation
     };
-    for (const auto& [error, failure] : cases)
-        EXPECT_EQ(failure_text(failure_from_dos(error)), failure_text(failure)) << error;
+    for (const auto& [error, shown] : cases) EXPECT_EQ(failure_text(failure_from_dos(error)), shown) << std::hex << error;
 }
 
 // The host clock pinned through the table at the seconds and nanoseconds
