@@ -141,6 +141,17 @@ inline std::vector<WholeRun> whole_runs()
                     e2e::kLogFinish)}},
          2, "LASTCALL.FD: another run wrote its caller over this one after the write; this caller is done\n", "",
          {"LASTCALL.FD", 84, jane}},
+        // Another node's logoff run of the same caller a second later: the
+        // record differs from this run's in its time alone, its last four
+        // bytes. The later one is the last call now.
+        {"a_later_call_that_differs_in_its_time_alone_ends_the_transfer", "USERS LASTCALL.FD", waiting, kJohnShown,
+         0,
+         {},
+         {{"LASTCALL.FD", john_in_lastcall(e2e::lastcall_file())
+                              .replace(164, 4, e2e::le32(static_cast<std::uint32_t>(kSecondsAtClock + 1)))},
+          {"TALVIKC.EXE", kExeCleared}},
+         2, "LASTCALL.FD: another run wrote its caller over this one after the write; this caller is done\n", "",
+         {"LASTCALL.FD", 164, e2e::le32(static_cast<std::uint32_t>(kSecondsAtClock + 1))}},
         // One that writes back exactly the bytes that were there before
         // cannot be told from a write that never landed: John stays waiting.
         {"a_later_caller_of_the_old_bytes_reads_as_a_lost_write", "USERS LASTCALL.FD", waiting,
