@@ -7,21 +7,20 @@
 #   records/  text/              the ground: record layouts; text helpers
 # A file includes its own folder or a lower floor, never a higher floor or
 # a neighbour on its own floor, and the includes form no cycle. Outside
-# the OS layers (platform/posix, platform/dos, platform/win32) the code is
+# the OS layers (every folder of platform/ but shared/) the code is
 # freestanding: only the header-only standard headers below. Of the
 # platform, the floors above it see platform.hpp alone (and an entry point
-# its OS layer's start-up); shared/ sees no OS layer; an OS layer sees of
-# shared/ only host.hpp, the list it implements, dos_errors.hpp, the map
-# of DOS's error codes that DOS and Win32 share, held_output.hpp, the
-# console buffer of the hosts whose writes are system calls, and
-# failure_notes.hpp, the notes of the hosts that take notes.
+# its OS layer's start-up header); shared/ sees no OS layer; an OS layer
+# (every folder of platform/ but shared/) sees of shared/ only the headers
+# that layer_sees_shared lists.
 #
 # With TESTS_DIR, the tests' floors too (an include of src/ is no floor of
 # the tests'):
-#   sweep/                                the fault sweeps
-#   runs/  native/  dos/  windows/  tools/  unit/  fuzz/   the tiers
-#   fake/  scenarios/                     the memory platform; the scenario table
-#   support/                              what several tiers share
+#   cross/                  tests of two hosts together
+#   every other folder      the tiers: each host's own (native/, dos/,
+#                           windows/, ...), unit/, runs/, tools/, fuzz/
+#   fake/  scenarios/       the memory platform; the scenario table
+#   support/                what several tiers share
 #   include_floors.sh SRC_DIR [TESTS_DIR]
 set -euo pipefail
 src=${1:?usage: include_floors.sh SRC_DIR [TESTS_DIR]}
@@ -40,29 +39,45 @@ floor_of() {
 }
 folder_of() {
   case $1 in
-    platform/*) echo platform ;;  # shared/, posix/, dos/, win32/ are one ground floor
+    platform/*) echo platform ;;  # shared/ and every OS layer are one ground floor
     *) echo "${1%%/*}" ;;
   esac
 }
+# The OS layers: every folder of platform/ but shared/. A new host's
+# folder is one of them at once, with the same rules.
+os_layers=$(cd platform && find . -mindepth 1 -maxdepth 1 -type d ! -name shared | sed 's|^\./||' | sort)
+is_os_layer_file() {
+  local layer
+  for layer in $os_layers; do
+    [[ $1 == platform/$layer/* ]] && return 0
+  done
+  return 1
+}
+# The headers of shared/ that an OS layer sees: host.hpp, the list it
+# implements; dos_errors.hpp, DOS's error codes, which DOS and Win32 share;
+# held_output.hpp, the console buffer of the hosts whose writes are system
+# calls; failure_notes.hpp, the notes of the hosts that take notes.
+layer_sees_shared='^platform/shared/(host|dos_errors|held_output|failure_notes)\.hpp$'
 # Which of the platform's headers a file may include.
 platform_include_allowed() {
   case $2 in
     platform/platform.hpp | platform/*/*) ;;
     *) return 0 ;;
   esac
-  case $1:$2 in
-    *:platform/platform.hpp) return 0 ;;
-    # Each entry point hands its host's start-up facts to its own OS layer.
-    driver/posix_main.cpp:platform/posix/posix_start.hpp | driver/dos_main.cpp:platform/dos/dos_start.hpp) return 0 ;;
-    driver/windows_main.cpp:platform/win32/win32_start.hpp) return 0 ;;
-    platform/shared/*:platform/shared/*) return 0 ;;
-    platform/posix/*:platform/posix/* | platform/dos/*:platform/dos/* | platform/win32/*:platform/win32/*) return 0 ;;
-    platform/posix/*:platform/shared/host.hpp | platform/dos/*:platform/shared/host.hpp) return 0 ;;
-    platform/win32/*:platform/shared/host.hpp) return 0 ;;
-    platform/dos/*:platform/shared/dos_errors.hpp | platform/win32/*:platform/shared/dos_errors.hpp) return 0 ;;
-    platform/posix/*:platform/shared/held_output.hpp | platform/win32/*:platform/shared/held_output.hpp) return 0 ;;
-    platform/posix/*:platform/shared/failure_notes.hpp | platform/win32/*:platform/shared/failure_notes.hpp) return 0 ;;
-  esac
+  [ "$2" = platform/platform.hpp ] && return 0
+  [[ $1 == platform/shared/* && $2 == platform/shared/* ]] && return 0
+  if is_os_layer_file "$1"; then
+    local layer=${1#platform/}
+    layer=${layer%%/*}
+    [[ $2 == platform/$layer/* ]] && return 0
+    [[ $2 =~ $layer_sees_shared ]] && return 0
+    return 1
+  fi
+  # Each entry point hands its host's start-up facts to its own OS layer,
+  # through that layer's one start-up header.
+  if [[ $1 == driver/*_main.cpp ]] && is_os_layer_file "$2" && [[ $2 == platform/*/*_start.hpp ]]; then
+    [ "$(grep -c '#include "platform/[^"]*_start.hpp"' "$1")" -eq 1 ] && return 0
+  fi
   return 1
 }
 freestanding='^(algorithm|array|cstddef|cstdint|initializer_list|span|string_view)$'
@@ -123,9 +138,7 @@ src_rules() {
     fi
     return
   fi
-  case $file in
-    platform/posix/* | platform/dos/* | platform/win32/*) return ;;
-  esac
+  is_os_layer_file "$file" && return
   while IFS= read -r header; do
     if ! [[ $header =~ $freestanding ]]; then
       echo "$file includes <$header>, which the freestanding core cannot carry"
@@ -139,12 +152,14 @@ checked="$(wc -l <"$edges") includes in $(find . -name '*.?pp' | wc -l) files"
 
 if [ -n "$tests" ]; then
   cd "$tests"
+  # A folder that is none of these is a tier: a host's own, or a kind of
+  # test; a new host's folder needs no word here.
   test_floor_of() {
     case $1 in
-      sweep/*) echo 3 ;;
-      runs/* | native/* | dos/* | windows/* | tools/* | unit/* | fuzz/*) echo 2 ;;
+      cross/*) echo 3 ;;
       fake/* | scenarios/*) echo 1 ;;
       support/*) echo 0 ;;
+      */*) if [ -d "${1%%/*}" ]; then echo 2; else echo "unknown"; fi ;;  # else src/'s
       *) echo "unknown" ;;
     esac
   }

@@ -11,7 +11,7 @@
 #include "support/many_nodes.hpp"
 #include "support/native_process.hpp"
 #include "support/own_changes.hpp"
-#include "support/wine_process.hpp"
+#include "windows/wine_process.hpp"
 
 namespace talvikc::e2e {
 namespace {

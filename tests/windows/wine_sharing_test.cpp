@@ -18,7 +18,7 @@
 #include "support/failure_report.hpp"
 #include "support/fixtures.hpp"
 #include "support/native_process.hpp"
-#include "support/wine_process.hpp"
+#include "windows/wine_process.hpp"
 #include "scenarios/scenario.hpp"
 
 namespace talvikc::e2e {

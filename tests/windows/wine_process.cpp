@@ -1,5 +1,5 @@
 // Runs of the Windows program under Wine.
-#include "support/wine_process.hpp"
+#include "windows/wine_process.hpp"
 
 #include <unistd.h>
 

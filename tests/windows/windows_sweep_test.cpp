@@ -32,7 +32,7 @@
 #include "support/fixtures.hpp"
 #include "support/native_process.hpp"
 #include "support/nothing_lost.hpp"
-#include "support/wine_process.hpp"
+#include "windows/wine_process.hpp"
 
 namespace talvikc::e2e {
 namespace {
