@@ -146,7 +146,7 @@ std::vector<Scenario> driver_scenarios()
                  .runs = {{"X:\\PCB\\USERS LASTCALL.FD", fatal("Device unavailable"), 255,
                            "talvikc: X:\\PCB\\USERS: a drive letter names no drive on this host: give the path as "
                            "the host names it\n",
-                           "talvikcw: X:\\PCB\\USERS: *\n"}},
+                           {{Program::Windows, "talvikcw: X:\\PCB\\USERS: *\n"}}}},
                  .log = log_absent()});
 
     // A switch glued to other text: found by the plain search of DOS, where

@@ -197,7 +197,8 @@ std::vector<Scenario> fault_scenarios()
                                  {"fd/lastcall.fd", lastcall_file(), true},
                                  {"TALVIKC.EXE", exe_holding(1, 600)}},
                        .runs = {{"USERS FD/LASTCALL.FD", kJohnShown + fatal("Path/File access error"), 255,
-                                 "talvikc: fd/lastcall.fd: Permission denied\n", "talvikcw: FD/LASTCALL.FD: *\n"}},
+                                 "talvikc: fd/lastcall.fd: Permission denied\n",
+                                 {{Program::Windows, "talvikcw: FD/LASTCALL.FD: *\n"}}}},
                        .expect_files = {{"TALVIKC.EXE", exe_holding(1, 600)}}}));
 
     // Paths: what does not name a file fails the existence test; a drive
@@ -219,8 +220,10 @@ std::vector<Scenario> fault_scenarios()
                            .files = caller_files() + std::vector<BoardFile>{{".users", user_record(kJohn)}},
                            .runs = {{m.tail, missing_file("Users file", m.shown), 0,
                                      "talvikc: " + std::string(m.shown) + ": " + m.why + "\n",
-                                     *m.windows_why ? "talvikcw: " + std::string(m.shown) + ": " + m.windows_why + "\n"
-                                                    : ""}},
+                                     *m.windows_why ? std::vector<ProgramErrors>{{Program::Windows,
+                                                                                   "talvikcw: " + std::string(m.shown) +
+                                                                                       ": " + m.windows_why + "\n"}}
+                                                    : std::vector<ProgramErrors>{}}},
                            .prepare = [](const std::filesystem::path& dir) {
                                std::filesystem::create_directory(dir / "SUBDIR");
                            }}));
@@ -266,11 +269,11 @@ std::vector<Scenario> fault_scenarios()
     s.push_back(windows_only(fault({.name = "drive_letter_without_the_directory",
                                     .files = caller_files(),
                                     .runs = {{"C:\\PCB\\USERS LASTCALL.FD", missing_file("Users file", "C:\\PCB\\USERS"), 0,
-                                              "", "talvikcw: C:\\PCB\\USERS: *\n"}}})));
+                                              "", {{Program::Windows, "talvikcw: C:\\PCB\\USERS: *\n"}}}}})));
     s.push_back(windows_only(fault({.name = "drive_that_does_not_exist_on_windows",
                                     .files = caller_files(),
                                     .runs = {{"users Q:\\FD\\LASTCALL.FD", fatal("Device unavailable"), 255, "",
-                                              "talvikcw: Q:\\FD\\LASTCALL.FD: *\n"}}})));
+                                              {{Program::Windows, "talvikcw: Q:\\FD\\LASTCALL.FD: *\n"}}}}})));
     s.push_back(fault({.name = "backslashes_and_letter_case",
                        .files = {{"pcb/Main/users", user_record(kJohn)},
                                  {"fd/LastCall.Fd", lastcall_file()},
@@ -390,7 +393,7 @@ std::vector<Scenario> fault_scenarios()
     // (Windows: as the program names it).
     s.push_back(fault({.name = "directory_in_the_logs_place",
                        .runs = {{"/DEBUG", fatal("Path/File access error"), 255, "talvikc: talvikc.log: Is a directory\n",
-                                 "talvikcw: TALVIKC.LOG: *\n"}},
+                                 {{Program::Windows, "talvikcw: TALVIKC.LOG: *\n"}}}},
                        .prepare = [](const std::filesystem::path& dir) {
                            std::filesystem::create_directory(dir / "talvikc.log");
                        }}));
@@ -410,7 +413,7 @@ std::vector<Scenario> fault_scenarios()
     s.push_back(windows_only(fault({.name = "device_name_as_users",
                                     .files = caller_files(),
                                     .runs = {{"NUL LASTCALL.FD", kBanner + fatal("Path/File access error"), 255, "",
-                                              "talvikcw: NUL: a device, not a file\n"}},
+                                              {{Program::Windows, "talvikcw: NUL: a device, not a file\n"}}}},
                                     .expect_files = {{"TALVIKC.EXE", exe_holding(1, 600)}}})));
     // Lower case comes before any other spelling, for every letter: in a
     // directory "Z" with "Users" and "users", Z/USERS is "Z/users".

@@ -130,7 +130,8 @@ std::vector<Scenario> handoff_scenarios()
     s.back().runs[0].host_errors = "talvikc: TALVIKC.EXE: No such file or directory; copy the installed template " +
                                    std::string(TALVIKC_CONFIGURED_TEMPLATE) + " here\n";
     // Windows keeps the template beside the program.
-    s.back().runs[0].windows_errors = "talvikcw: TALVIKC.EXE: *; copy the installed template *\\TALVIKC.EXE here\n";
+    s.back().runs[0].own_errors = {
+        {Program::Windows, "talvikcw: TALVIKC.EXE: *; copy the installed template *\\TALVIKC.EXE here\n"}};
 
     s.push_back({.name = "executable_of_five_bytes",
                  .files = logon_files("MZ\x10\x00\x01"s, node_file(1, 600)),

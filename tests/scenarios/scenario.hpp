@@ -21,6 +21,36 @@
 
 namespace talvikc::e2e {
 
+// The programs that run the table, each with the rules of its host: the
+// one list that a new host's program joins, and every row learns of it
+// through the rules its Builds names.
+enum class HostRules { Dos, Posix, Win32 };
+#define TALVIKC_SCENARIO_PROGRAMS(X) \
+    X(Unix, HostRules::Posix)        \
+    X(Dos, HostRules::Dos)           \
+    X(Windows, HostRules::Win32)
+enum class Program {
+#define TALVIKC_SCENARIO_PROGRAM(name, rules) name,
+    TALVIKC_SCENARIO_PROGRAMS(TALVIKC_SCENARIO_PROGRAM)
+#undef TALVIKC_SCENARIO_PROGRAM
+};
+constexpr HostRules rules_of(Program program)
+{
+    constexpr HostRules kRules[] = {
+#define TALVIKC_SCENARIO_RULES(name, rules) rules,
+        TALVIKC_SCENARIO_PROGRAMS(TALVIKC_SCENARIO_RULES)
+#undef TALVIKC_SCENARIO_RULES
+    };
+    return kRules[static_cast<int>(program)];
+}
+
+// A program's own standard error for a run, where it notes another
+// subject or reason than the Unix program does (the Windows program names
+// a file as typed, not as found on disk): "\n" line ends, '*' for any text.
+struct ProgramErrors {
+    Program program;
+    std::string errors;
+};
 
 struct Run {
     std::string tail;     // the command line after the program name, as typed
@@ -32,30 +62,37 @@ struct Run {
     // The DOS program has no such line; the Windows program's has its own
     // name and Windows's words for the reason (see the Wine runner).
     std::string host_errors;
-    // Where the Windows program notes another subject or reason than the
-    // Unix one (it names a file as typed, not as found on disk): its
-    // standard error instead, with "\n" line ends and '*' for any text.
-    std::string windows_errors;
+    // The programs that note otherwise, each with its own standard error.
+    std::vector<ProgramErrors> own_errors;
 };
 
-// The programs that run a scenario.
-enum class Program { Unix, Dos, Windows };
+// The own standard error of `program` for `run`, or "" where it notes as
+// the Unix program does.
+inline std::string own_errors_of(const Run& run, Program program)
+{
+    for (const ProgramErrors& own : run.own_errors)
+        if (own.program == program) return own.errors;
+    return "";
+}
+
+// The programs that run a scenario, by the rules of their hosts.
 enum class Builds {
     All,          // every program
-    HostsOnly,    // the Unix and the Windows program (host files: links,
-                  // directories, sparse files, full disks)
+    HostsOnly,    // the programs of a host with files of its own (host files:
+                  // links, directories, sparse files, full disks)
     DosOnly,
-    UnixOnly,     // the Unix program's own rules (a drive letter refused, ...)
-    WindowsOnly,  // the Windows program's own rules (drive letters, sharing)
+    UnixOnly,     // POSIX rules (a drive letter refused, ...)
+    WindowsOnly,  // Win32 rules (drive letters, sharing)
 };
 constexpr bool runs_on(Builds builds, Program program)
 {
+    const HostRules rules = rules_of(program);
     switch (builds) {
     case Builds::All: return true;
-    case Builds::HostsOnly: return program != Program::Dos;
-    case Builds::DosOnly: return program == Program::Dos;
-    case Builds::UnixOnly: return program == Program::Unix;
-    case Builds::WindowsOnly: return program == Program::Windows;
+    case Builds::HostsOnly: return rules != HostRules::Dos;
+    case Builds::DosOnly: return rules == HostRules::Dos;
+    case Builds::UnixOnly: return rules == HostRules::Posix;
+    case Builds::WindowsOnly: return rules == HostRules::Win32;
     }
     return false;
 }
