@@ -26,7 +26,10 @@
 #include "platform/shared/held_output.hpp"
 #include "platform/shared/host.hpp"
 
-extern "C" char __executable_start;  // the program's load base, from the linker
+// The program's load base, which GNU ld and LLVM's lld define for an ELF
+// program (Linux and the BSDs); a POSIX host whose linker has no such
+// symbol gives report_location another base.
+extern "C" char __executable_start;
 
 namespace talvikc::platform {
 namespace {
@@ -332,7 +335,8 @@ std::string_view executable_template()
     // An installed talvikc is PREFIX/bin/talvikc, with the template in
     // PREFIX/share/talvikc, whatever prefix the install was given; a
     // program run from elsewhere (a build tree) names the prefix it was
-    // configured with.
+    // configured with. /proc/self/exe is Linux's: on a POSIX host without
+    // it the readlink fails, and the configured prefix is named.
     static constexpr std::string_view kTemplate = "/share/talvikc/TALVIKC.EXE";
     static char path[PATH_MAX + kTemplate.size()];
     const ssize_t n = sys_readlink("/proc/self/exe", path, PATH_MAX);
