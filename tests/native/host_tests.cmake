@@ -1,7 +1,7 @@
 # The native program's tests (included by tests/CMakeLists.txt, paths from
 # there): the scenario table, a terminal, a console pipe.
 add_executable(talvikc_native_tests native/native_runner.cpp native/terminal_test.cpp native/console_pipe_test.cpp
-               native/closed_descriptors_test.cpp)
+               native/closed_descriptors_test.cpp native/read_only_test.cpp)
 target_link_libraries(talvikc_native_tests PRIVATE talvikc_scenarios GTest::gtest_main)
 add_dependencies(talvikc_native_tests talvikc)
 add_test(NAME e2e_native COMMAND talvikc_native_tests)

@@ -27,6 +27,13 @@ grep -q "$prefix/share/talvikc/TALVIKC.EXE" <<<"$page" || { echo "talvikc(1) doe
 ! grep -q "/usr/share/talvikc" <<<"$page" || { echo "talvikc(1) names /usr/share/talvikc" >&2; exit 1; }
 version=$("$prefix/bin/talvikc" /VER)
 grep -q "^Version  - 1.3" <<<"$version"
+# The installed program names the installed template, whatever the prefix,
+# where a node directory lacks TALVIKC.EXE.
+"$prefix/bin/talvikc-sample-bbs" "$prefix/node"  # the files of a board, no TALVIKC.EXE
+note=$(cd "$prefix/node" && "$prefix/bin/talvikc" USERS LASTCALL.FD /IN 2>&1 >/dev/null </dev/null || true)
+[ "$note" = "talvikc: TALVIKC.EXE: No such file or directory; copy the installed template $prefix/share/talvikc/TALVIKC.EXE here" ] ||
+  { echo "the note of a missing TALVIKC.EXE: $note" >&2; exit 1; }
+rm -r "$prefix/node"
 # Stripped: no debugging sections left in the programs.
 for program in talvikc talvikc-inspect talvikc-sample-bbs; do
   ! readelf -S "$prefix/bin/$program" | grep -q "\.debug_" || { echo "bin/$program is not stripped" >&2; exit 1; }
