@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <map>
 #include <regex>
+#include <tuple>
 
 #include "dos/dosbox_x.hpp"
 #include "support/fixtures.hpp"
@@ -217,6 +218,38 @@ TEST(GapOnADiskOfOldData, IsZeroFilled)
 
 INSTANTIATE_TEST_SUITE_P(Places, FullDiskInDosboxX, testing::ValuesIn(full_disks()),
                          [](const testing::TestParamInfo<FullDisk>& info) { return info.param.name; });
+
+// A hidden or a system file is no file of the board's, as DOS's own
+// search leaves it out: a USERS or a LASTCALL.FD marked so reads as
+// missing, and the run ends in order with nothing changed. Only a FAT
+// image holds the attributes (DOSBox-X's mounted host directories have
+// none).
+TEST(HiddenAndSystemFiles, AreNoFilesOfTheBoard)
+{
+    const Bytes program = real_dos_executable();
+    if (program.empty()) GTEST_SKIP() << "no DOS build";
+    const Bytes holding = program + Bytes(1023, '\0') + handoff_bytes(1, 600);
+    const Files files = {{"USERS", user_record({"JOHN SMITH", "DALLAS, TX", 7, 12})},
+                         {"LASTCALL.FD", lastcall_file(224)},
+                         {"TALVIKC.EXE", holding}};
+    for (const auto& [file, attribute, label] : {std::tuple{"USERS", "+h", "Users file"},
+                                                 std::tuple{"LASTCALL.FD", "+s", "FrontDoor file"}}) {
+        SCOPED_TRACE(std::string(file) + " " + attribute);
+        ScratchDirectory dir("hidden-files");
+        const std::filesystem::path image = dir.path() / "C" / "A.IMG";
+        std::filesystem::create_directories(image.parent_path());
+        host("mkfs.fat -C '" + image.string() + "' 360 >/dev/null");
+        make_image_files(image, files);
+        host(std::string("mattrib -i '") + image.string() + "' " + attribute + " ::" + file);
+        const std::vector<DosXResult> results = run_on(dir.path(), {"USERS LASTCALL.FD < NUL"});
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].exit_code, 0) << results[0].console;
+        const std::string shown = std::string(label) + " (" + file + ") doesn't exist!";
+        EXPECT_NE(results[0].console.find(shown), std::string::npos) << results[0].console;
+        const Files after = files_on(image);
+        for (const auto& [name, bytes] : files) EXPECT_TRUE(after.count(name) && after.at(name) == bytes) << name;
+    }
+}
 
 }  // namespace
 }  // namespace talvikc::e2e
