@@ -46,6 +46,7 @@ constexpr DosFault kFaults[] = {
     {"access denied", "05"}, {"invalid handle", "06"}, {"path not found", "03"},
     {"sharing", "20"},       {"lock", "21"},           {"disk full", "FF"},
     {"zero read", "FE"},     {"half,no cut", "FD"},    {"no function", "01"},
+    {"lost write", "FC"},
 };
 
 struct SweepScenario {

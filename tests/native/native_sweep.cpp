@@ -69,7 +69,7 @@ static_assert(static_cast<std::size_t>(Call::tcsetattr) + 1 == talvikc::platform
 
 // Every fault the sweep plants, once, in the order of the report's
 // columns: its name there, and what it does to the call it meets.
-enum class Effect { Fail, Short, Zero, Death };
+enum class Effect { Fail, Short, Zero, Lost, Death };
 struct FaultKind {
     const char* name;
     Effect effect;
@@ -88,6 +88,9 @@ constexpr FaultKind kFaults[] = {
     // A write that puts half of its bytes on the disk before it finds the
     // disk full, and then the undo's cut of the file fails too.
     {"half,no cut", Effect::Short, ENOSPC, true},
+    // A write of LASTCALL.FD that the host reports done and never makes,
+    // as a full disk under an emulator does: the read-back must see it.
+    {"lost", Effect::Lost, 0},
     {"death", Effect::Death, 0},
 };
 constexpr int kFaultKinds = std::size(kFaults);
@@ -112,7 +115,7 @@ std::vector<Fault> faults_of(Call call)
     case Call::pread: add({"EIO", "EAGAIN", "EINTR", "short", "short+EIO", "zero"}); break;
     case Call::read: add({"EIO", "EAGAIN", "EINTR", "short", "short+EIO"}); break;
     case Call::pwrite: add({"EIO", "ENOSPC", "EAGAIN", "EINTR", "short", "short+ENOSPC", "short+EIO",
-                            "half,no cut", "zero"}); break;
+                            "half,no cut", "zero", "lost"}); break;
     case Call::write: add({"EIO", "ENOSPC", "EAGAIN", "EINTR", "short", "short+ENOSPC", "short+EIO"}); break;
     case Call::close: add({"EIO", "ENOSPC", "EINTR"}); break;
     case Call::fstat:
@@ -164,7 +167,7 @@ struct Shared {
 };
 Shared* shared = nullptr;
 
-enum class Action { Run, Fail, Short, Zero };
+enum class Action { Run, Fail, Short, Zero, Lost };
 
 // Counts the call and gives what the plan makes of it; for Fail, errno is set.
 Action step(Call call)
@@ -184,6 +187,7 @@ Action step(Call call)
         shared->truncation_fails = shared->fault->truncation_fails;
         return Action::Short;
     case Effect::Zero: return Action::Zero;
+    case Effect::Lost: return Action::Lost;
     case Effect::Fail: break;
     }
     errno = shared->fault->error;
@@ -245,6 +249,7 @@ ssize_t faulty_pwrite(int fd, const void* buffer, std::size_t size, off_t offset
     note_file_of_call(fd);
     mark_written(fd);
     if (a == Action::Zero) return 0;
+    if (a == Action::Lost && shared->file_of[shared->count - 1] == 'L') return static_cast<ssize_t>(size);
     return a == Action::Fail ? -1 : kLibraryCalls.pwrite(fd, buffer, shortened(a, size), offset);
 }
 ssize_t faulty_read(int fd, void* buffer, std::size_t size)

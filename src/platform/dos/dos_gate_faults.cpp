@@ -8,7 +8,9 @@
 //                        half of its bytes; FD: the same, and every cut of
 //                        a file after it (a write of 0 bytes) fails with
 //                        05; FE: the read (function 3Fh) gives no bytes,
-//                        as at the end of the file
+//                        as at the end of the file; FC: a write (40h) of
+//                        LASTCALL.FD says it took every byte and writes
+//                        none, as DOSBox over a full host disk does
 //   TALVIKC_FAULT=0      no fault: the calls are only counted
 //   TALVIKC_MIDNIGHT=1   the clock reads 12-23-2026 at the first date call
 //                        and 12-24-2026 at every later one, and 00:00:01 at
@@ -55,6 +57,7 @@ struct Plan {
 constexpr std::uint16_t kDiskFull = 0xFF;
 constexpr std::uint16_t kDiskFullNoCut = 0xFD;
 constexpr std::uint16_t kReadsNothing = 0xFE;
+constexpr std::uint16_t kLostWrite = 0xFC;
 
 std::uint16_t word_at(std::uint16_t segment, std::uint16_t offset)
 {
@@ -240,6 +243,13 @@ bool int21()
         return true;
     }
     if (plan.calls != plan.fault_at) return passed_on(function, file);
+    if (plan.error == kLostWrite) {
+        if (function != 0x40 || regs.cx == 0 || file[0] != 'L' || file[1] != 'F') return passed_on(function, file);
+        plan.fired = true;
+        plan.fired_ax = regs.ax;
+        regs.ax = regs.cx;  // all of it, says DOS
+        return false;
+    }
     if (plan.error == kReadsNothing) {
         if (function != 0x3F || regs.cx == 0) return passed_on(function, file);  // only a read can end early
         plan.fired = true;

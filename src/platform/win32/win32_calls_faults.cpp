@@ -20,6 +20,7 @@
 //   short, zero: a read or write moves half of what was asked, or nothing;
 //   half+full: a write moves half, and the write after it finds the disk
 //   full; half+nocut: the same, and every cut of a file from then on fails;
+//   lost: a write of LASTCALL.FD says it is done and writes nothing;
 //   kill: the process ends on the spot, exit code 99, nothing cleaned up.
 // The shipped program links win32_calls.cpp instead and carries none of this.
 #include <windows.h>
@@ -47,7 +48,7 @@ enum class Call : int {
 #undef TALVIKC_WIN32_CALL_ENUM
 };
 
-enum class Effect { Fail, Short, Zero, HalfThenFull, HalfNoCut, Kill };
+enum class Effect { Fail, Short, Zero, HalfThenFull, HalfNoCut, Lost, Kill };
 struct Kind {
     const char* name;
     Effect effect;
@@ -70,6 +71,10 @@ constexpr Kind kKinds[] = {
     {"zero", Effect::Zero, 0},
     {"half+full", Effect::HalfThenFull, 0},
     {"half+nocut", Effect::HalfNoCut, 0},
+    // A write of LASTCALL.FD that reports itself done and never reaches the
+    // file, as a full disk under an emulator does; any other file's write
+    // goes through.
+    {"lost", Effect::Lost, 0},
     {"kill", Effect::Kill, 0},
 };
 
@@ -79,7 +84,7 @@ const char* kinds_of(Call call)
     switch (call) {
     case Call::CreateFileW: return "denied,sharing,lock,full,device,notfound,nopath,memory,kill";
     case Call::ReadFile: return "denied,lock,device,handle,eof,short,zero,kill";
-    case Call::WriteFile: return "denied,lock,full,device,handle,short,zero,half+full,half+nocut,kill";
+    case Call::WriteFile: return "denied,lock,full,device,handle,short,zero,half+full,half+nocut,lost,kill";
     case Call::GetFileSizeEx:
     case Call::SetFilePointerEx:
     case Call::CloseHandle: return "device,handle,kill";
@@ -333,6 +338,13 @@ BOOL WINAPI faulty_write(HANDLE file, LPCVOID buffer, DWORD size, LPDWORD done, 
         SetLastError(kind->error);
         return FALSE;
     case Effect::Zero: *done = 0; return TRUE;
+    case Effect::Lost:
+        if (plan.calls <= static_cast<int>(std::size(plan.files)) && plan.files[plan.calls - 1][0] == 'L' &&
+            plan.files[plan.calls - 1][1] == 'F') {
+            *done = size;
+            return TRUE;
+        }
+        return kWindows.WriteFile(file, buffer, size, done, at);
     case Effect::HalfNoCut: plan.cuts_fail = true; [[fallthrough]];
     case Effect::HalfThenFull: plan.write_finds_disk_full = true; [[fallthrough]];
     default: return kWindows.WriteFile(file, buffer, size > 1 ? size / 2 : size, done, at);
