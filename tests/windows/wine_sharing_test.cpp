@@ -104,6 +104,10 @@ std::vector<Sharing> sharing_rows()
         {"users_held_by_pcboard", kLogoff, "USERS", "readwrite", "", kJohnShown, 0, false, false},
         {"users_held_alone", kLogoff, "USERS", "none", "", kBanner + denied, 255, true, true},
         {"executable_held_against_writes", kLogon, "TALVIKC.EXE", "read", "", kBanner + denied, 255, true, true},
+        // A reader that lets others read alone (a backup, a scanner): the
+        // logon run must not take TALVIKC.EXE for reading alone past it,
+        // which would end in a failed write instead of the hold.
+        {"executable_read_by_another_program", kLogon, "TALVIKC.EXE", "reader", "", kBanner + denied, 255, true, true},
         {"node_file_held_by_pcboard", kLogon, "PCBOARD.SYS", "readwrite", "", kBanner, 0, false, false},
     };
 }
