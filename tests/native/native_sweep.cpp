@@ -162,6 +162,7 @@ struct Shared {
     bool truncation_fails;  // every ftruncate from here on fails
     bool written[1024];           // by descriptor: written since it was opened
     bool failed_close_of_written;  // the planted fault failed such a close
+    bool lost_a_lastcall_write;    // the planted fault dropped a write of LASTCALL.FD
     Call trace[4096];
     char file_of[4096];  // by call, of a write or a commit: 'L' LASTCALL.FD, 'X' TALVIKC.EXE, 0 another
 };
@@ -249,7 +250,10 @@ ssize_t faulty_pwrite(int fd, const void* buffer, std::size_t size, off_t offset
     note_file_of_call(fd);
     mark_written(fd);
     if (a == Action::Zero) return 0;
-    if (a == Action::Lost && shared->file_of[shared->count - 1] == 'L') return static_cast<ssize_t>(size);
+    if (a == Action::Lost && shared->file_of[shared->count - 1] == 'L') {
+        shared->lost_a_lastcall_write = true;
+        return static_cast<ssize_t>(size);
+    }
     return a == Action::Fail ? -1 : kLibraryCalls.pwrite(fd, buffer, shortened(a, size), offset);
 }
 ssize_t faulty_read(int fd, void* buffer, std::size_t size)
@@ -376,6 +380,7 @@ struct RunResult {
     std::string errors;  // standard error
     Files files;
     bool failed_close_of_written = false;
+    bool lost_a_lastcall_write = false;
 };
 
 // Runs the program once in `dir` with the tail's words, in a child whose
@@ -389,6 +394,7 @@ RunResult run(const fs::path& dir, const std::vector<std::string>& words, int fa
     shared->truncation_fails = false;
     std::fill(std::begin(shared->written), std::end(shared->written), false);
     shared->failed_close_of_written = false;
+    shared->lost_a_lastcall_write = false;
     const fs::path console = dir.parent_path() / "console.txt";
     const fs::path errors = dir.parent_path() / "errors.txt";
     std::fflush(stdout);
@@ -410,6 +416,7 @@ RunResult run(const fs::path& dir, const std::vector<std::string>& words, int fa
     waitpid(child, &status, 0);
     RunResult result;
     result.failed_close_of_written = shared->failed_close_of_written;
+    result.lost_a_lastcall_write = shared->lost_a_lastcall_write;
     if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
     result.console = read_file(console);
     result.errors = read_file(errors);
@@ -547,6 +554,11 @@ std::string check(const Scenario& s, const Reference& ref, const RunResult& r, F
         if (fault->effect == Effect::Fail && fault->error != 0 && !r.errors.ends_with(reason))
             return "standard error does not give the OS error's words: " + r.errors;
     }
+    // A write of the caller that never reached LASTCALL.FD reads back as
+    // the bytes it held before: the write was lost, not the disk full.
+    if (r.lost_a_lastcall_write &&
+        (r.exit_code != 255 || r.console.find("\nPath/File access error in module") == std::string::npos))
+        return "a lost write of LASTCALL.FD was not reported as a Path/File access error";
     // A write that takes no byte and gives no error found the disk full.
     if (call == Call::pwrite && fault->effect == Effect::Zero &&
         (r.exit_code != 255 || r.console.find("\nDisk full in module") == std::string::npos ||
