@@ -124,27 +124,20 @@ void parse_console(const Bytes& text, RunOutcome& out)
     out.unlisted = match[7];
 }
 
-// In a run that writes LASTCALL.FD, its commit (68h) comes after its last
-// write and before the last write of TALVIKC.EXE, which clears the
-// hand-off record: a caller is never let go before the disk holds them.
-// Gives the broken rule, or "".
-std::string commit_order(const RunOutcome& run)
+// A run's file calls as the commit-order check reads them.
+std::vector<TracedCall> traced_calls(const RunOutcome& run)
 {
-    const auto call = [&](int i, const char* function, const char* file) {
-        return run.trace.compare(2 * i, 2, function) == 0 && run.files_of_calls.compare(2 * i, 2, file) == 0;
-    };
-    const int calls = static_cast<int>(std::min(run.trace.size(), run.files_of_calls.size()) / 2);
-    int last_write = -1, commit = -1, clear = -1;
-    for (int i = 0; i < calls; ++i)
-        if (call(i, "40", "LF")) last_write = i;
-    if (last_write < 0) return "";  // a logon run
-    for (int i = 0; i < calls; ++i) {
-        if (call(i, "68", "LF") && i > last_write && commit < 0) commit = i;
-        if (call(i, "40", "TE")) clear = i;
+    std::vector<TracedCall> calls;
+    for (std::size_t i = 0; 2 * i + 2 <= std::min(run.trace.size(), run.files_of_calls.size()); ++i) {
+        const std::string function = run.trace.substr(2 * i, 2), file = run.files_of_calls.substr(2 * i, 2);
+        calls.push_back({function == "40"   ? TracedCall::Kind::Write
+                         : function == "68" ? TracedCall::Kind::Commit
+                                            : TracedCall::Kind::Other,
+                         file == "LF"   ? TracedCall::File::LastCall
+                         : file == "TE" ? TracedCall::File::Executable
+                                        : TracedCall::File::Other});
     }
-    if (commit < 0) return "LASTCALL.FD is not committed after its last write: " + run.trace + " " + run.files_of_calls;
-    if (clear < commit) return "the hand-off record is cleared before LASTCALL.FD is committed";
-    return "";
+    return calls;
 }
 
 // Whether a string of two-digit hexadecimal codes holds `code`.
@@ -300,7 +293,8 @@ TEST(DosSweep, EveryFileCallFailsInTurn)
         // table, so that the sweep fails each file call among them.
         EXPECT_EQ(clean.unlisted, "") << scenarios[s].name << ": functions the table lacks";
         if (s == 1) EXPECT_TRUE(has_pair(clean.trace, "68")) << "the logoff run made no commit: " << clean.trace;
-        EXPECT_EQ(commit_order(clean), "") << scenarios[s].name;
+        EXPECT_EQ(commit_order(traced_calls(clean)), "") << scenarios[s].name << ": " << clean.trace << " "
+                                                         << clean.files_of_calls;
         EXPECT_EQ(clean.files_of_calls.size(), 2 * static_cast<std::size_t>(clean.calls)) << scenarios[s].name;
         // What the logoff run after the clean run left: the caller transferred.
         const Bytes transferred = clean.after_files.at("LASTCALL.FD");

@@ -514,24 +514,19 @@ struct Reference {
     std::vector<Call> calls;
 };
 
-// In a clean run that writes LASTCALL.FD, its commit comes after its last
-// write and before the last write of TALVIKC.EXE, which clears the
-// hand-off record: a caller is never let go before the disk holds them.
-// Gives the broken rule, or "".
-std::string commit_order(const Shared& run)
+// The clean run's calls as the commit-order check reads them.
+std::vector<talvikc::e2e::TracedCall> traced_calls(const Shared& run)
 {
-    const int calls = std::min<int>(run.count, std::size(run.trace));
-    int last_write = -1, commit = -1, clear = -1;
-    for (int i = 0; i < calls; ++i)
-        if (run.trace[i] == Call::pwrite && run.file_of[i] == 'L') last_write = i;
-    if (last_write < 0) return "";  // a logon run
-    for (int i = 0; i < calls; ++i) {
-        if (run.trace[i] == Call::fdatasync && run.file_of[i] == 'L' && i > last_write && commit < 0) commit = i;
-        if (run.trace[i] == Call::pwrite && run.file_of[i] == 'X') clear = i;
-    }
-    if (commit < 0) return "LASTCALL.FD is not committed after its last write";
-    if (clear < commit) return "the hand-off record is cleared before LASTCALL.FD is committed";
-    return "";
+    using talvikc::e2e::TracedCall;
+    std::vector<TracedCall> calls;
+    for (int i = 0; i < std::min<int>(run.count, std::size(run.trace)); ++i)
+        calls.push_back({run.trace[i] == Call::pwrite      ? TracedCall::Kind::Write
+                         : run.trace[i] == Call::fdatasync ? TracedCall::Kind::Commit
+                                                           : TracedCall::Kind::Other,
+                         run.file_of[i] == 'L'   ? TracedCall::File::LastCall
+                         : run.file_of[i] == 'X' ? TracedCall::File::Executable
+                                                 : TracedCall::File::Other});
+    return calls;
 }
 
 // Every check of one faulty run; gives the first broken rule, or "".
@@ -641,7 +636,7 @@ int main(int argc, char** argv)
         Reference ref;
         ref.clean = run(dir, s.words, 0, kNoFault);
         ref.calls.assign(shared->trace, shared->trace + std::min<int>(shared->count, std::size(shared->trace)));
-        if (const std::string order = commit_order(*shared); !order.empty()) {
+        if (const std::string order = talvikc::e2e::commit_order(traced_calls(*shared)); !order.empty()) {
             ++failed;
             failures.push_back(s.name + ", the clean run: " + order);
         }

@@ -122,4 +122,23 @@ std::string what_was_lost(const RunFiles& f)
     return "";
 }
 
+std::string commit_order(const std::vector<TracedCall>& calls)
+{
+    using Kind = TracedCall::Kind;
+    using File = TracedCall::File;
+    const auto is = [&](std::size_t i, Kind kind, File file) { return calls[i].kind == kind && calls[i].file == file; };
+    std::ptrdiff_t last_write = -1, commit = -1, clear = -1;
+    for (std::size_t i = 0; i < calls.size(); ++i)
+        if (is(i, Kind::Write, File::LastCall)) last_write = static_cast<std::ptrdiff_t>(i);
+    if (last_write < 0) return "";  // a logon run
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const auto at = static_cast<std::ptrdiff_t>(i);
+        if (is(i, Kind::Commit, File::LastCall) && at > last_write && commit < 0) commit = at;
+        if (is(i, Kind::Write, File::Executable)) clear = at;
+    }
+    if (commit < 0) return "LASTCALL.FD is not committed after its last write";
+    if (clear < commit) return "the hand-off record is cleared before LASTCALL.FD is committed";
+    return "";
+}
+
 }  // namespace talvikc::e2e

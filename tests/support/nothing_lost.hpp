@@ -62,4 +62,18 @@ std::string what_was_lost(const RunFiles& files);
 // run wrote into it.
 bool holds_caller(const RunFiles& files);
 
+// One call of a run, as a host's own trace names it (the POSIX table, the
+// DOS gate, the Win32 table): a write, a commit or another call, and the
+// file it touched.
+struct TracedCall {
+    enum class Kind { Write, Commit, Other } kind;
+    enum class File { LastCall, Executable, Other } file;
+};
+
+// In a run that writes LASTCALL.FD, its commit comes after its last write
+// and before the last write of TALVIKC.EXE, which clears the hand-off
+// record: a caller is never let go before the disk holds them. Gives the
+// broken rule, or "".
+std::string commit_order(const std::vector<TracedCall>& calls);
+
 }  // namespace talvikc::e2e

@@ -76,27 +76,20 @@ struct Report {
     std::vector<std::string> files;  // by call, its file: "LF" for LASTCALL.FD, "--" for none
 };
 
-// In a run that writes LASTCALL.FD, its commit (FlushFileBuffers) comes
-// after its last write and before the last write of TALVIKC.EXE, which
-// clears the hand-off record: a caller is never let go before the disk
-// holds them. Gives the broken rule, or "".
-std::string commit_order(const Report& report)
+// A run's calls as the commit-order check reads them.
+std::vector<TracedCall> traced_calls(const Report& report)
 {
-    const auto call = [&](std::size_t i, const char* name, const char* file) {
-        return report.trace[i].first == name && report.files[i] == file;
-    };
-    std::ptrdiff_t last_write = -1, commit = -1, clear = -1;
-    for (std::size_t i = 0; i < report.trace.size(); ++i)
-        if (call(i, "WriteFile", "LF")) last_write = static_cast<std::ptrdiff_t>(i);
-    if (last_write < 0) return "";  // a logon run
+    std::vector<TracedCall> calls;
     for (std::size_t i = 0; i < report.trace.size(); ++i) {
-        const auto at = static_cast<std::ptrdiff_t>(i);
-        if (call(i, "FlushFileBuffers", "LF") && at > last_write && commit < 0) commit = at;
-        if (call(i, "WriteFile", "TE")) clear = at;
+        const std::string& call = report.trace[i].first;
+        calls.push_back({call == "WriteFile"          ? TracedCall::Kind::Write
+                         : call == "FlushFileBuffers" ? TracedCall::Kind::Commit
+                                                      : TracedCall::Kind::Other,
+                         report.files[i] == "LF"   ? TracedCall::File::LastCall
+                         : report.files[i] == "TE" ? TracedCall::File::Executable
+                                                   : TracedCall::File::Other});
     }
-    if (commit < 0) return "LASTCALL.FD is not committed after its last write";
-    if (clear < commit) return "the hand-off record is cleared before LASTCALL.FD is committed";
-    return "";
+    return calls;
 }
 
 Report read_report(const fs::path& path)
@@ -266,7 +259,7 @@ TEST(WindowsSweep, EveryWin32CallFailsInTurn)
         ASSERT_TRUE(clean.report.written) << s.name << ": the test build wrote no report";
         ASSERT_EQ(clean.after->exit_code, 0) << s.name;
         const Bytes transferred = clean.after_files.at("LASTCALL.FD");
-        EXPECT_EQ(commit_order(clean.report), "") << s.name;
+        EXPECT_EQ(commit_order(traced_calls(clean.report)), "") << s.name;
         if (s.name.rfind("logoff", 0) == 0)
             EXPECT_NE(std::find(clean.report.files.begin(), clean.report.files.end(), "LF"), clean.report.files.end())
                 << s.name << ": no call of the logoff run is known to touch LASTCALL.FD";
