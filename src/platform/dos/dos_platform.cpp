@@ -129,7 +129,7 @@ bool not_found(std::uint16_t error) { return error == 0x02 || error == 0x03 || e
 bool seek(host::Handle handle, std::uint32_t offset)
 {
     load_registers(0x4200, static_cast<std::uint16_t>(handle), static_cast<std::uint16_t>(offset >> 16),
-        static_cast<std::uint16_t>(offset));
+                   static_cast<std::uint16_t>(offset));
     return int21();
 }
 
@@ -221,7 +221,7 @@ std::uint32_t read_host_file(Handle handle, std::uint32_t offset, std::span<std:
     const auto size = static_cast<std::uint16_t>(bytes.size());
     while (done < size) {
         load_registers(0x3F00, static_cast<std::uint16_t>(handle), static_cast<std::uint16_t>(size - done),
-            offset_of(bytes.data() + done));
+                       offset_of(bytes.data() + done));
         int21_or_fail();
         if (regs.ax == 0) break;
         done = static_cast<std::uint16_t>(done + regs.ax);
