@@ -221,9 +221,10 @@ INSTANTIATE_TEST_SUITE_P(Places, FullDiskInDosboxX, testing::ValuesIn(full_disks
 
 // A hidden or a system file is no file of the board's, as DOS's own
 // search leaves it out: a USERS or a LASTCALL.FD marked so reads as
-// missing, and the run ends in order with nothing changed. Only a FAT
-// image holds the attributes (DOSBox-X's mounted host directories have
-// none).
+// missing, and the run ends in order with nothing changed; a hidden
+// TALVIKC.LOG is neither deleted nor written over by a /DEBUG run, whose
+// new log cannot be made beside it (the failure report). Only a FAT image
+// holds the attributes (DOSBox-X's mounted host directories have none).
 TEST(HiddenAndSystemFiles, AreNoFilesOfTheBoard)
 {
     const Bytes program = real_dos_executable();
@@ -249,6 +250,21 @@ TEST(HiddenAndSystemFiles, AreNoFilesOfTheBoard)
         const Files after = files_on(image);
         for (const auto& [name, bytes] : files) EXPECT_TRUE(after.count(name) && after.at(name) == bytes) << name;
     }
+    ScratchDirectory dir("hidden-log");
+    const std::filesystem::path image = dir.path() / "C" / "A.IMG";
+    std::filesystem::create_directories(image.parent_path());
+    host("mkfs.fat -C '" + image.string() + "' 360 >/dev/null");
+    Files with_log = files;
+    with_log["TALVIKC.LOG"] = "another program's log\r\n";
+    make_image_files(image, with_log);
+    host("mattrib -i '" + image.string() + "' +h ::TALVIKC.LOG");
+    const std::vector<DosXResult> results = run_on(dir.path(), {"USERS LASTCALL.FD /DEBUG < NUL"});
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].exit_code, 255) << results[0].console;
+    EXPECT_NE(results[0].console.find("Path/File access error in module TALVIKC"), std::string::npos)
+        << results[0].console;
+    const Files after = files_on(image);
+    for (const auto& [name, bytes] : with_log) EXPECT_TRUE(after.count(name) && after.at(name) == bytes) << name;
 }
 
 }  // namespace
