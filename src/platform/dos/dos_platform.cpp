@@ -7,6 +7,7 @@
 #include "platform/dos/dos_calls.hpp"
 #include "platform/dos/dos_start.hpp"
 #include "platform/platform.hpp"
+#include "platform/shared/binary_open.hpp"
 #include "platform/shared/dos_errors.hpp"
 #include "platform/shared/host.hpp"
 
@@ -197,10 +198,15 @@ Handle open_host_file(std::string_view name, FileKind kind, Access& granted)
     if (kind == FileKind::TextOutput) {
         error = handle_call(0x5B00, dos);
     } else {
-        error = handle_call(0x3D00 | mode, dos);
-        // Binary: read and write, else write alone, else read alone.
-        while (kind == FileKind::Binary && refused(error) && mode != kRead) {
-            mode = mode == kReadWrite ? kWrite : kRead;
+        if (kind == FileKind::Binary) {
+            // Access 1, 2, 3 (read, write, both) is the open's access code
+            // 0, 1, 2.
+            open_with_fall_backs([&](Access step) {
+                mode = static_cast<std::uint8_t>(static_cast<int>(step) - 1);
+                error = handle_call(0x3D00 | mode, dos);
+                return refused(error);
+            });
+        } else {
             error = handle_call(0x3D00 | mode, dos);
         }
         if (error == 0x02 && kind != FileKind::TextInput) {

@@ -23,6 +23,7 @@
 #include "platform/posix/host_names.hpp"
 #include "platform/posix/posix_start.hpp"
 #include "platform/posix/system_calls.hpp"
+#include "platform/shared/binary_open.hpp"
 #include "platform/shared/held_output.hpp"
 #include "platform/shared/host.hpp"
 
@@ -64,6 +65,11 @@ struct OpenMode {
 constexpr OpenMode kReadWrite{O_RDWR, host::Access::ReadWrite};
 constexpr OpenMode kWriteOnly{O_WRONLY, host::Access::Write};
 constexpr OpenMode kReadOnly{O_RDONLY, host::Access::Read};
+
+const OpenMode& mode_for(host::Access access)
+{
+    return access == host::Access::ReadWrite ? kReadWrite : access == host::Access::Write ? kWriteOnly : kReadOnly;
+}
 
 // One attempt to open an existing file in `mode`: the descriptor, or the
 // errno value negated.
@@ -194,15 +200,15 @@ Handle open_host_file(std::string_view name, FileKind kind, Access& granted)
         descriptor = sys_open(found.path, chosen->flags | O_CREAT | O_CLOEXEC, 0666);
         if (descriptor < 0) descriptor = -errno;
     } else if (kind == FileKind::Binary) {
-        // Less access gets past a refusal of access, never past a file
-        // that another program holds (a lock, a running executable): that
-        // is reported at once.
-        for (const OpenMode* attempt : {&kReadWrite, &kWriteOnly, &kReadOnly}) {
-            chosen = attempt;
-            descriptor = try_open(found, *attempt);
-            if (descriptor >= 0 || failure_from_errno(-descriptor) == Failure::PermissionDenied) break;
+        // A file that another program holds (a lock, a running executable)
+        // is no refusal of access: it is reported at once.
+        const host::Access access = open_with_fall_backs([&](host::Access step) {
+            descriptor = try_open(found, mode_for(step));
+            if (descriptor >= 0 || failure_from_errno(-descriptor) == Failure::PermissionDenied) return false;
             if (refused_access == 0) refused_access = -descriptor;
-        }
+            return true;
+        });
+        chosen = &mode_for(access);
     } else {
         chosen = kind == FileKind::RecordsReadWrite ? &kReadWrite : &kReadOnly;
         descriptor = try_open(found, *chosen);

@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "platform/platform.hpp"
+#include "platform/shared/binary_open.hpp"
 #include "platform/shared/held_output.hpp"
 #include "platform/shared/host.hpp"
 #include "platform/win32/win32_calls.hpp"
@@ -70,6 +71,11 @@ struct OpenMode {
 constexpr OpenMode kReadWrite{GENERIC_READ | GENERIC_WRITE, host::Access::ReadWrite};
 constexpr OpenMode kWriteOnly{GENERIC_WRITE, host::Access::Write};
 constexpr OpenMode kReadOnly{GENERIC_READ, host::Access::Read};
+
+const OpenMode& mode_for(host::Access access)
+{
+    return access == host::Access::ReadWrite ? kReadWrite : access == host::Access::Write ? kWriteOnly : kReadOnly;
+}
 
 constexpr DWORD kCompatibility = FILE_SHARE_READ;
 constexpr DWORD kDenyNone = FILE_SHARE_READ | FILE_SHARE_WRITE;
@@ -167,16 +173,18 @@ Handle open_host_file(std::string_view name, FileKind kind, Access& granted)
         chosen = &kWriteOnly;
         handle = try_open(kWriteOnly, kCompatibility, CREATE_NEW, typed, budget, error);
         break;
-    case FileKind::Binary:
-        // Less access gets past a refusal of access (a read-only file),
-        // never past a file that another program holds.
-        for (const OpenMode* attempt : {&kReadWrite, &kWriteOnly, &kReadOnly}) {
-            chosen = attempt;
-            handle = try_open(*attempt, kCompatibility, OPEN_ALWAYS, typed, budget, error);
-            if (handle != INVALID_HANDLE_VALUE || error != ERROR_ACCESS_DENIED) break;
+    case FileKind::Binary: {
+        // Access denied is a refusal (a read-only file); a sharing or lock
+        // violation is another program's hold, which ends the fall-backs.
+        const host::Access access = open_with_fall_backs([&](host::Access step) {
+            handle = try_open(mode_for(step), kCompatibility, OPEN_ALWAYS, typed, budget, error);
+            if (handle != INVALID_HANDLE_VALUE || error != ERROR_ACCESS_DENIED) return false;
             if (refused_access == 0) refused_access = error;
-        }
+            return true;
+        });
+        chosen = &mode_for(access);
         break;
+    }
     case FileKind::RecordsRead: handle = try_open(kReadOnly, kDenyNone, OPEN_ALWAYS, typed, budget, error); break;
     case FileKind::RecordsReadWrite:
         chosen = &kReadWrite;
