@@ -57,8 +57,9 @@ is_os_layer_file() {
 # implements; dos_errors.hpp, DOS's error codes, which DOS and Win32 share;
 # held_output.hpp, the console buffer of the hosts whose writes are system
 # calls; failure_notes.hpp, the notes of the hosts that take notes;
-# binary_open.hpp, the fall-backs of a Binary open.
-layer_sees_shared='^platform/shared/(host|dos_errors|held_output|failure_notes|binary_open)\.hpp$'
+# binary_open.hpp, the fall-backs of a Binary open; drive_check.hpp, the
+# drive check of the hosts that have drives.
+layer_sees_shared='^platform/shared/(host|dos_errors|held_output|failure_notes|binary_open|drive_check)\.hpp$'
 # Which of the platform's headers a file may include.
 platform_include_allowed() {
   case $2 in

@@ -9,6 +9,7 @@
 #include "platform/platform.hpp"
 #include "platform/shared/binary_open.hpp"
 #include "platform/shared/dos_errors.hpp"
+#include "platform/shared/drive_check.hpp"
 #include "platform/shared/host.hpp"
 
 // Filled by the start-up code.
@@ -67,16 +68,19 @@ DosName dos_name(std::string_view name)
     return out;
 }
 
-// A drive letter that DOS does not know is "Device unavailable", whatever
-// the call that meets it would have said. Asking for the drive's free space
-// tells: AX = FFFFh for no such drive (and, with the critical-error handler
-// failing the call, for a drive that is not ready).
+// Asking for the drive's free space tells whether DOS has the drive: AX =
+// FFFFh for no such drive (and, with the critical-error handler failing
+// the call, for a drive that is not ready).
 void check_drive(std::string_view name)
 {
-    if (name.size() < 2 || name[1] != ':') return;
-    load_registers(0x3600, 0, 0, static_cast<std::uint8_t>((name[0] | 0x20) - 'a' + 1));
-    int21();
-    if (regs.ax == 0xFFFF) fail(Failure::DeviceUnavailable);
+    check_drive_of(
+        name,
+        [](char letter) {
+            load_registers(0x3600, 0, 0, static_cast<std::uint8_t>((letter | 0x20) - 'a' + 1));
+            int21();
+            return regs.ax != 0xFFFF;
+        },
+        [] { fail(Failure::DeviceUnavailable); });
 }
 
 // The disk transfer area for directory searches, so that DOS does not

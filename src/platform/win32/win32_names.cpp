@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "platform/platform.hpp"
+#include "platform/shared/drive_check.hpp"
 #include "platform/shared/host.hpp"
 #include "platform/win32/win32_calls.hpp"
 #include "platform/win32/win32_notes.hpp"
@@ -29,9 +30,13 @@ const wchar_t* wide_name(std::string_view name, wchar_t* out, std::string_view s
 
 void check_drive(std::string_view name)
 {
-    if (name.size() < 2 || name[1] != ':') return;
-    const wchar_t root[] = {static_cast<wchar_t>(static_cast<unsigned char>(name[0])), L':', L'\\', L'\0'};
-    if (api.GetDriveTypeW(root) == DRIVE_NO_ROOT_DIR) fail_on(as_typed(name), ERROR_INVALID_DRIVE, Failure::DeviceUnavailable);
+    check_drive_of(
+        name,
+        [](char letter) {
+            const wchar_t root[] = {static_cast<wchar_t>(static_cast<unsigned char>(letter)), L':', L'\\', L'\0'};
+            return api.GetDriveTypeW(root) != DRIVE_NO_ROOT_DIR;
+        },
+        [&] { fail_on(as_typed(name), ERROR_INVALID_DRIVE, Failure::DeviceUnavailable); });
 }
 
 int oem_text(const wchar_t* text, int length, char* out, int room)
