@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <map>
 #include <regex>
-#include <tuple>
 
 #include "dos/dosbox_x.hpp"
 #include "support/fixtures.hpp"
@@ -229,42 +228,36 @@ TEST(HiddenAndSystemFiles, AreNoFilesOfTheBoard)
 {
     const Bytes program = real_dos_executable();
     if (program.empty()) GTEST_SKIP() << "no DOS build";
-    const Bytes holding = program + Bytes(1023, '\0') + handoff_bytes(1, 600);
     const Files files = {{"USERS", user_record({"JOHN SMITH", "DALLAS, TX", 7, 12})},
                          {"LASTCALL.FD", lastcall_file(224)},
-                         {"TALVIKC.EXE", holding}};
-    for (const auto& [file, attribute, label] : {std::tuple{"USERS", "+h", "Users file"},
-                                                 std::tuple{"LASTCALL.FD", "+s", "FrontDoor file"}}) {
-        SCOPED_TRACE(std::string(file) + " " + attribute);
+                         {"TALVIKC.LOG", "another program's log\r\n"},
+                         {"TALVIKC.EXE", program + Bytes(1023, '\0') + handoff_bytes(1, 600)}};
+    struct Row {
+        const char* file;
+        const char* attribute;  // as mattrib takes it
+        const char* tail;
+        int exit_code;
+        const char* shown;
+    };
+    for (const Row& row : {Row{"USERS", "+h", "USERS LASTCALL.FD < NUL", 0, "Users file (USERS) doesn't exist!"},
+                           Row{"LASTCALL.FD", "+s", "USERS LASTCALL.FD < NUL", 0,
+                               "FrontDoor file (LASTCALL.FD) doesn't exist!"},
+                           Row{"TALVIKC.LOG", "+h", "USERS LASTCALL.FD /DEBUG < NUL", 255,
+                               "Path/File access error in module TALVIKC"}}) {
+        SCOPED_TRACE(std::string(row.file) + " " + row.attribute);
         ScratchDirectory dir("hidden-files");
         const std::filesystem::path image = dir.path() / "C" / "A.IMG";
         std::filesystem::create_directories(image.parent_path());
         host("mkfs.fat -C '" + image.string() + "' 360 >/dev/null");
         make_image_files(image, files);
-        host(std::string("mattrib -i '") + image.string() + "' " + attribute + " ::" + file);
-        const std::vector<DosXResult> results = run_on(dir.path(), {"USERS LASTCALL.FD < NUL"});
+        host(std::string("mattrib -i '") + image.string() + "' " + row.attribute + " ::" + row.file);
+        const std::vector<DosXResult> results = run_on(dir.path(), {row.tail});
         ASSERT_EQ(results.size(), 1u);
-        EXPECT_EQ(results[0].exit_code, 0) << results[0].console;
-        const std::string shown = std::string(label) + " (" + file + ") doesn't exist!";
-        EXPECT_NE(results[0].console.find(shown), std::string::npos) << results[0].console;
+        EXPECT_EQ(results[0].exit_code, row.exit_code) << results[0].console;
+        EXPECT_NE(results[0].console.find(row.shown), std::string::npos) << results[0].console;
         const Files after = files_on(image);
         for (const auto& [name, bytes] : files) EXPECT_TRUE(after.count(name) && after.at(name) == bytes) << name;
     }
-    ScratchDirectory dir("hidden-log");
-    const std::filesystem::path image = dir.path() / "C" / "A.IMG";
-    std::filesystem::create_directories(image.parent_path());
-    host("mkfs.fat -C '" + image.string() + "' 360 >/dev/null");
-    Files with_log = files;
-    with_log["TALVIKC.LOG"] = "another program's log\r\n";
-    make_image_files(image, with_log);
-    host("mattrib -i '" + image.string() + "' +h ::TALVIKC.LOG");
-    const std::vector<DosXResult> results = run_on(dir.path(), {"USERS LASTCALL.FD /DEBUG < NUL"});
-    ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0].exit_code, 255) << results[0].console;
-    EXPECT_NE(results[0].console.find("Path/File access error in module TALVIKC"), std::string::npos)
-        << results[0].console;
-    const Files after = files_on(image);
-    for (const auto& [name, bytes] : with_log) EXPECT_TRUE(after.count(name) && after.at(name) == bytes) << name;
 }
 
 }  // namespace

@@ -132,21 +132,19 @@ Made write_new(const std::string& path, std::string_view bytes, std::string& err
 
 bool make_directories(const std::string& path, std::string& error)
 {
-    for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
-        const std::string part = path.substr(0, end);
-        struct stat info {};
-        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
-            error = std::strerror(errno);
-            return false;
-        }
-        if (end == std::string::npos) {
-            if (::stat(part.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-                error = std::strerror(ENOTDIR);
-                return false;
-            }
-            return true;
-        }
-    }
+    // Each directory on the way, then the whole path, which must be one.
+    const auto make = [&](const std::string& part) {
+        if (::mkdir(part.c_str(), 0777) == 0 || errno == EEXIST) return true;
+        error = std::strerror(errno);
+        return false;
+    };
+    for (std::size_t end = path.find('/', 1); end != std::string::npos; end = path.find('/', end + 1))
+        if (!make(path.substr(0, end))) return false;
+    if (!make(path)) return false;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
+    error = std::strerror(ENOTDIR);
+    return false;
 }
 
 bool read_whole(const std::string& path, std::string& bytes, std::string& error)

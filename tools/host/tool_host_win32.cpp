@@ -52,24 +52,20 @@ bool write_to(DWORD which, std::string_view text)
 {
     const HANDLE handle = GetStdHandle(which);
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+    std::string bytes;
+    for (const char c : text) {
+        if (c == '\n') bytes += '\r';
+        bytes += c;
+    }
     DWORD mode = 0, done = 0;
     if (GetConsoleMode(handle, &mode)) {
-        std::wstring characters;
-        for (const wchar_t c : wide(text)) {
-            if (c == L'\n') characters += L'\r';
-            characters += c;
-        }
+        const std::wstring characters = wide(bytes);
         for (std::size_t at = 0; at < characters.size(); at += done) {
             if (!WriteConsoleW(handle, characters.data() + at, static_cast<DWORD>(characters.size() - at), &done,
                                nullptr) || done == 0)
                 return false;
         }
         return true;
-    }
-    std::string bytes;
-    for (const char c : text) {
-        if (c == '\n') bytes += '\r';
-        bytes += c;
     }
     for (std::size_t at = 0; at < bytes.size(); at += done) {
         if (!WriteFile(handle, bytes.data() + at, static_cast<DWORD>(bytes.size() - at), &done, nullptr)) return false;
