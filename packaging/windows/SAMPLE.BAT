@@ -6,10 +6,17 @@ rem Change the node directory and the two paths to your own. "< NUL": a
 rem failure report does not wait for a key. "2>>": the line that names the
 rem file and the reason of every failure and missing file is kept in
 rem TALVIKC.ERR of the node directory.
-cd /d C:\PCB
+rem A node directory that is not there stops the batch file: the runs
+rem would read and write the TALVIKC.EXE of whatever folder is current. A
+rem folder with blanks stands in quotes: cd /d "C:\My BBS\NODE1".
+cd /d C:\PCB || goto nodir
+if not exist TALVIKC.EXE goto nodir
 if /i "%1"=="IN" goto logon
 talvikcw C:\PCB\MAIN\USERS C:\FD\LASTCALL.FD < NUL 2>> TALVIKC.ERR
 goto end
 :logon
 talvikcw C:\PCB\MAIN\USERS C:\FD\LASTCALL.FD /IN < NUL 2>> TALVIKC.ERR
+goto end
+:nodir
+echo SAMPLE.BAT: no node directory C:\PCB with its TALVIKC.EXE: nothing run 1>&2
 :end

@@ -21,6 +21,24 @@ void print_lines(std::span<const std::string_view> lines)
     for (std::string_view line : lines) print_line({line});
 }
 
+// The current directory, for a note that names one of its files: every
+// node of a board has its own TALVIKC.EXE and PCBOARD.SYS, and the note
+// must say which node's it is.
+std::string_view here() { return platform::current_directory(); }
+
+// A minute of the day as hh:mm, "--:--" for any other number.
+struct MinuteText {
+    char chars[5];
+    std::string_view view() const& { return {chars, sizeof chars}; }
+};
+MinuteText minute_text(std::int16_t minute)
+{
+    if (!is_minute_of_day(minute)) return {{'-', '-', ':', '-', '-'}};
+    const int hour = minute / 60, of_hour = minute % 60;
+    return {{static_cast<char>('0' + hour / 10), static_cast<char>('0' + hour % 10), ':',
+             static_cast<char>('0' + of_hour / 10), static_cast<char>('0' + of_hour % 10)}};
+}
+
 constexpr std::string_view kUsageBlock[] = {
     "Command line parameters:",
     "",
@@ -29,8 +47,16 @@ constexpr std::string_view kUsageBlock[] = {
     "Where /IN is used in the $$LOGON.BAT file.",
 };
 
-[[noreturn]] void show_version()
+// /VER ends the run before anything else: words beside it that would
+// have made a run (the paths, /IN) do nothing, and a note says so.
+// Words beside /VER that would have made a run (the paths, /IN) do
+// nothing: /VER ends the run first, and a note says so.
+[[noreturn]] void show_version(std::string_view command_tail, platform::SwitchSearch search)
 {
+    std::size_t at = 0;
+    if (platform::kTakesNotes &&
+        (contains_switch(command_tail, "/IN", search) || !next_ignored_word(command_tail, at, search).empty()))
+        platform::note({"/VER shows the version alone: the rest of the command line did nothing"});
     static constexpr auto kProgramLine = join_texts("Program  - ", kExecutableName);
     static constexpr auto kVersionLine = join_texts("Version  - ", kVersion);
     static constexpr auto kCompiledLine = join_texts("Compiled - ", kBuildDate);
@@ -48,6 +74,7 @@ constexpr std::string_view kUsageBlock[] = {
     print_lines(kError);
     print_lines(kUsageBlock);
     print_line();
+    platform::note({"nothing done: the command line names no paths of USERS and LASTCALL.FD (see --help)"});
     end_run(log_texts::kExecutionEnded);
 }
 
@@ -88,6 +115,9 @@ constexpr std::string_view kUsageBlock[] = {
     print_line();
     print_line(kMustReside.text);
     print_line();
+    if (platform::kTakesNotes)
+        platform::note({here(), kNodeFileName, ": ", platform::not_found_reason(kNodeFileName),
+                        ": nobody saved; the logon run reads it in the node directory, where PCBoard writes it"});
     end_run(log_texts::kExecutionEnded);
 }
 
@@ -112,6 +142,23 @@ void report_ignored_words(std::string_view words, platform::SwitchSearch search)
     }
 }
 
+// A TALVIKC.EXE that other names lead to may be another node's too: the
+// nodes then share one waiting caller, and one's logon replaces the
+// other's caller.
+void note_shared_executable()
+{
+    if (!platform::kTakesNotes) return;
+    const platform::OtherNames names = platform::other_names(kExecutableName);
+    if (!names.any()) return;
+    const DecimalText links = decimal_text(static_cast<std::int32_t>(names.links));
+    const std::string_view shared_with = ": nodes that share this file share one waiting caller; "
+                                         "give each node its own copy of TALVIKC.EXE";
+    if (names.symbolic_link)
+        platform::note({here(), kExecutableName, ": a symbolic link", shared_with});
+    else
+        platform::note({here(), kExecutableName, ": a file of ", links.view(), " names (hard links)", shared_with});
+}
+
 // The logon run, once the hand-off record is located: the caller that the
 // node file names is saved for the logoff run, in place of any caller
 // still waiting from a logon run that had no logoff run after it.
@@ -119,12 +166,32 @@ void report_ignored_words(std::string_view words, platform::SwitchSearch search)
 {
     const LogonCapture capture = capture_logon();
     if (capture.outcome == LogonOutcome::NodeFileMissing) show_node_file_missing();
+    if (capture.outcome == LogonOutcome::NobodyLoggedOn && platform::kTakesNotes) {
+        const DecimalText record = decimal_text(capture.caller.user_record_number);
+        const DecimalText minute = decimal_text(capture.caller.logon_minute);
+        if (capture.held < kNodeInfoNeeded)
+            platform::note({here(), kNodeFileName, ": too short to name a caller: nobody saved"});
+        else
+            platform::note({here(), kNodeFileName, ": names no caller on line (record ", record.view(),
+                            ", logon minute ", minute.view(), "): nobody saved"});
+    }
     if (capture.outcome == LogonOutcome::CallerFound) {
         if (saved.user_record_number > 0) {
             const DecimalText waiting = decimal_text(saved.user_record_number);
             log_line({log_texts::kReplacingCaller, waiting.view()});
         }
         store_logon_caller(store, capture.caller);
+        // Once the record is written, the caller it held is lost for good:
+        // the one moment that must not pass in silence.
+        if (platform::kTakesNotes && saved.user_record_number > 0) {
+            const DecimalText waiting = decimal_text(saved.user_record_number);
+            const DecimalText minute = decimal_text(saved.logon_minute);
+            const MinuteText clock = minute_text(saved.logon_minute);
+            platform::note({here(), kExecutableName, ": replaced caller ", waiting.view(), " (logon minute ",
+                            minute.view(), ", ", clock.view(),
+                            "), still waiting: that caller's logoff run never ran in this directory"});
+        }
+        note_shared_executable();
     }
     end_run(log_texts::kExecutionEnded);
 }
@@ -138,8 +205,13 @@ void report_ignored_words(std::string_view words, platform::SwitchSearch search)
 {
     if (saved.user_record_number > 0)
         transfer_caller(line.users_path, line.lastcall_path, saved);
-    else
+    else {
         log_line(log_texts::kNoCallerWaiting);
+        if (platform::kTakesNotes)
+            platform::note({here(), kExecutableName,
+                            ": nobody waiting: no logon run saved a caller here since the last logoff run; "
+                            "the logon run with /IN of this node saves the caller"});
+    }
     clear_handoff_record(store);
     end_run(log_texts::kClosingLogAndExiting);
 }
@@ -160,7 +232,7 @@ void run_program()
     if (line.debug) open_debug_log(command_tail);
     platform::clear_screen();
 
-    if (line.mode == RunMode::Version) show_version();
+    if (line.mode == RunMode::Version) show_version(command_tail, platform::switch_search());
     if (line.mode == RunMode::UsageError) show_command_line_error();
     // An empty path fails the run once the file is opened: say why first.
     if (line.users_path.empty()) platform::note({"the path of USERS is empty: two blanks or \"\" stand in its place"});

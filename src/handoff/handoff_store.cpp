@@ -18,6 +18,36 @@ void write_handoff_record(const HandoffStore& store, HandoffRecord record)
     platform::close_file(number);
 }
 
+// What the TALVIKC.EXE that the store refuses is, from its first bytes,
+// for the note: the sysop copied the wrong program there.
+ExecutableKind refused_executable_kind()
+{
+    const int number = platform::free_file_number();
+    platform::open_file(kExecutableName, number, platform::FileKind::RecordsRead);
+    std::array<std::uint8_t, kExecutableHeadSize> head;
+    const std::uint32_t held = platform::read_record(number, 1, head);
+    std::array<std::uint8_t, 4> new_header;
+    std::uint32_t new_held = 0;
+    const std::uint32_t offset = new_header_offset(std::span(head).first(held));
+    if (offset >= kExecutableHeadSize && offset < 0x10000000)
+        new_held = platform::read_record(number, static_cast<std::int32_t>(offset) + 1, new_header);
+    platform::close_file(number);
+    return executable_kind(std::span(head).first(held), std::span(new_header).first(new_held == 4 ? 4 : 0));
+}
+
+// The refusal of a TALVIKC.EXE that cannot hold the record: what it is,
+// why, and the fix.
+[[noreturn, gnu::always_inline]] inline void refuse_executable(std::string_view why, std::string_view detail = {})
+{
+    if (platform::kTakesNotes) {
+        const ExecutableKind kind = refused_executable_kind();
+        platform::fatal_error(platform::Failure::BadFileFormat,
+                              {kExecutableName, ": ", std::string_view(kExecutableKindTexts[static_cast<int>(kind)]),
+                               " (", why, detail, "): copy the DOS TALVIKC.EXE of the release into this directory"});
+    }
+    platform::fatal_error(platform::Failure::BadFileFormat);
+}
+
 }  // namespace
 
 HandoffStore locate_handoff_record()
@@ -33,7 +63,8 @@ HandoffStore locate_handoff_record()
     // before it only gives the note its reason, where the host takes notes.
     if (platform::kTakesNotes && file_length < static_cast<std::int32_t>(kExecutableHeaderSize))
         platform::fatal_error(platform::Failure::InputPastEndOfFile,
-                              {kExecutableName, ": shorter than an MZ header (6 bytes)"});
+                              {kExecutableName, ": shorter than an MZ header (6 bytes): copy the DOS TALVIKC.EXE of the "
+                               "release into this directory"});
     std::array<std::uint8_t, kExecutableHeaderSize> header;
     platform::read_chars(number, header);
     platform::close_file(number);
@@ -42,16 +73,13 @@ HandoffStore locate_handoff_record()
     log_line(log_texts::kCalculatingSize.text);
     const std::int32_t handoff_position = handoff_position_for(header);
     if (handoff_position == 0)
-        platform::fatal_error(
-            platform::Failure::BadFileFormat,
-            {kExecutableName, ": no MZ executable has ",
-             std::string_view(kHeaderRefusalTexts[static_cast<int>(header_refusal(header))])});
+        refuse_executable("no MZ executable has ",
+                          std::string_view(kHeaderRefusalTexts[static_cast<int>(header_refusal(header))]));
     // Anything behind the image that the store did not put there (an
     // overlay, debug data, a Windows program's sections) would be
     // overwritten by the record: leave such a file alone.
     if (!executable_fits_record(handoff_position, file_length))
-        platform::fatal_error(platform::Failure::BadFileFormat,
-                              {kExecutableName, ": holds data behind its load image, where the hand-off record goes"});
+        refuse_executable("it holds data behind its load image, where the hand-off record goes");
     return {true, handoff_position};
 }
 

@@ -77,4 +77,19 @@ constexpr std::int32_t SecondsSince1970(std::string_view date_text, std::string_
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(days) * 86400u + seconds_of_day);
 }
 
+// Whether a clock reading lies in what LASTCALL.FD's time field holds, 32
+// bits without sign: 1970-01-01 00:00:00 to 2106-02-07 06:28:15. Outside
+// it the count would wrap into another, made-up time.
+constexpr bool fits_time_field(std::string_view date_text, std::string_view time_text)
+{
+    using clock_detail::digits;
+    const char* date = date_text.data();
+    const char* time = time_text.data();
+    const std::int32_t year = digits(date + 6, 4);
+    if (year != 2106) return year >= 1970 && year < 2106;
+    const std::int32_t month_day = digits(date, 2) * 100 + digits(date + 3, 2);
+    const std::int32_t time_of_day = digits(time, 2) * 10000 + digits(time + 3, 2) * 100 + digits(time + 6, 2);
+    return month_day < 207 || (month_day == 207 && time_of_day <= 62815);
+}
+
 }  // namespace talvikc

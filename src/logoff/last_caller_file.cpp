@@ -71,8 +71,15 @@ void update_last_caller_file(std::string_view lastcall_path, LastCallerRecord en
         MinutesOnline(MinuteOfDay({logoff.time_text.data(), logoff.time_text.size()}), logon_minute);
     log_line(log_texts::kCalculatingSystemTime);
     const platform::ClockReading now = platform::read_clock();
-    const std::int32_t system_time = SecondsSince1970({now.date_text.data(), now.date_text.size()},
-                                                      {now.time_text.data(), now.time_text.size()});
+    const std::string_view date{now.date_text.data(), now.date_text.size()};
+    const std::string_view time{now.time_text.data(), now.time_text.size()};
+    // A clock FrontDoor's field cannot hold is as good as none: nothing is
+    // written, and the caller stays waiting for a run with a sound clock.
+    if (!fits_time_field(date, time))
+        platform::fatal_error(platform::Failure::DeviceUnavailable,
+                              {"the clock reads ", date, " ", time,
+                               ", outside the 1970-01-01 to 2106-02-07 06:28:15 that LASTCALL.FD's time field holds"});
+    const std::int32_t system_time = SecondsSince1970(date, time);
     entry.node = static_cast<std::uint16_t>(minutes_online);
     entry.time = system_time;
 

@@ -30,8 +30,9 @@ LogonCapture capture_logon()
     log_line(log_texts::kGettingNodeFile.text);
     const NodeFile node = read_node_info();
     log_line(log_texts::kNodeFileRead.text);
-    if (!names_caller(node.info, node.held)) return {LogonOutcome::NobodyLoggedOn, {}};
-    return {LogonOutcome::CallerFound, {node.info.user_record_number, node.info.logon_minute}};
+    if (!names_caller(node.info, node.held))
+        return {LogonOutcome::NobodyLoggedOn, {node.info.user_record_number, node.info.logon_minute}, node.held};
+    return {LogonOutcome::CallerFound, {node.info.user_record_number, node.info.logon_minute}, node.held};
 }
 
 }  // namespace talvikc

@@ -19,7 +19,8 @@ enum class LogonOutcome : std::uint8_t {
 
 struct LogonCapture {
     LogonOutcome outcome = LogonOutcome::NodeFileMissing;
-    HandoffRecord caller;
+    HandoffRecord caller;  // NobodyLoggedOn: the fields as the node file held them
+    std::uint32_t held = 0;  // the bytes of the node file read
 };
 
 // The node file's fields, and how many of its first 145 bytes the file

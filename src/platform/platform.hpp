@@ -196,10 +196,11 @@ void print_number_line(std::int32_t value);
 // ---------------------------------------------------------------------------
 // Notes beside the console
 
-// Whether the host has a channel for notes beside the console; each OS
-// layer says. Where it has none, a note is not even formed, so that the
-// texts of notes cost the DOS program nothing.
-extern const bool kTakesNotes;
+// Whether the host has a channel for notes beside the console: a fact of
+// the build, which sets TALVIKC_TAKES_NOTES for each host (false for DOS).
+// Where it has none, a note is not even formed, so that the notes, their
+// texts and the work of making them cost the DOS program nothing.
+inline constexpr bool kTakesNotes = TALVIKC_TAKES_NOTES;
 
 // One line for the sysop on the host's own channel for diagnostics, beside
 // the console: which file or word lies behind what the run did, where the
@@ -239,6 +240,22 @@ std::string_view take_file_waited_for();
 // Where the host keeps the installed template of TALVIKC.EXE, to be copied
 // into a node directory that lacks one; empty where it keeps none.
 std::string_view executable_template();
+
+// The current directory as the host names it, ending in the host's
+// separator ("/srv/bbs/NODE1/"), for a note that says which directory's
+// file a run read; empty where the host cannot tell. Notes alone ask.
+std::string_view current_directory();
+
+// Whether other names lead to the file `name`: further hard links to it
+// (`links` counts them all), or `name` itself a symbolic link (a reparse
+// point on Windows), so that nodes in other directories may share it.
+// Notes alone ask; a host that cannot tell says none.
+struct OtherNames {
+    std::uint32_t links = 1;
+    bool symbolic_link = false;
+    constexpr bool any() const { return links > 1 || symbolic_link; }
+};
+OtherNames other_names(std::string_view name);
 
 // ---------------------------------------------------------------------------
 // Ending the program

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "records/little_endian.hpp"
 
@@ -87,6 +88,54 @@ constexpr std::int32_t handoff_position_for(std::span<const std::uint8_t, kExecu
 {
     const std::int32_t image = load_image_size(header);
     return image == 0 ? 0 : image + kRecordDistance;
+}
+
+// What a file named TALVIKC.EXE that the store cannot use is, as far as
+// its first bytes tell, for the sysop who copied it there: another DOS
+// program, a Windows program (an MZ stub whose header points to "PE"), a
+// Unix program (ELF), a script or batch file (text), or none of them.
+enum class ExecutableKind : std::uint8_t { DosProgram, WindowsProgram, UnixProgram, Script, NotAProgram };
+inline constexpr const char* kExecutableKindTexts[] = {
+    "a DOS program, but not this one", "a Windows program, not the DOS program",
+    "a Unix program, not the DOS program", "a script or batch file, not a program", "not a DOS program"};
+
+// The bytes a look at the kind reads from the start of the file, and the
+// offset of an MZ header's pointer to a Windows header.
+inline constexpr std::size_t kExecutableHeadSize = 64;
+inline constexpr std::size_t kNewHeaderPointerOffset = 0x3C;
+
+// `head`: the first bytes of the file (fewer where it is shorter);
+// `new_header`: the 4 bytes at the offset that kNewHeaderPointerOffset
+// holds, where the file has them (else empty).
+constexpr ExecutableKind executable_kind(std::span<const std::uint8_t> head, std::span<const std::uint8_t> new_header)
+{
+    const auto starts_with = [head](std::string_view text) {
+        if (head.size() < text.size()) return false;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (head[i] != static_cast<std::uint8_t>(text[i])) return false;
+        return true;
+    };
+    if (starts_with("MZ") || starts_with("ZM")) {
+        const bool pe = new_header.size() == 4 && new_header[0] == 'P' && new_header[1] == 'E' &&
+                        new_header[2] == 0 && new_header[3] == 0;
+        return pe ? ExecutableKind::WindowsProgram : ExecutableKind::DosProgram;
+    }
+    if (starts_with("\x7F" "ELF")) return ExecutableKind::UnixProgram;
+    if (head.empty()) return ExecutableKind::NotAProgram;
+    // Text: a script's "#!", a batch file's lines: printable ASCII, tabs,
+    // line ends and DOS's end-of-file mark alone.
+    for (const std::uint8_t byte : head)
+        if ((byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n' && byte != 0x1A) || byte >= 0x7F)
+            return ExecutableKind::NotAProgram;
+    return ExecutableKind::Script;
+}
+
+// Where an MZ file's pointer to a Windows header points, from the first
+// kExecutableHeadSize bytes; 0 where the head is shorter.
+constexpr std::uint32_t new_header_offset(std::span<const std::uint8_t> head)
+{
+    if (head.size() < kNewHeaderPointerOffset + 4) return 0;
+    return static_cast<std::uint32_t>(get_i32(head, kNewHeaderPointerOffset));
 }
 
 // Whether an executable of `file_length` bytes holds nothing behind its

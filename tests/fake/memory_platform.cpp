@@ -27,6 +27,7 @@ struct SharedFile {
     std::uint32_t size;
     bool used;
     bool read_only;
+    std::uint32_t links;
     std::uint8_t bytes[kFileCapacity];
     std::uint32_t disk_size;  // the file as the disk holds it
     std::uint8_t disk_bytes[kFileCapacity];
@@ -147,10 +148,6 @@ const MemoryFile* RunResult::file(const std::string& name) const
 
 // ---------------------------------------------------------------------------
 // The raw operations of host.hpp, over the world
-
-namespace talvikc::platform {
-const bool kTakesNotes = true;  // kept for the tests to read
-}  // namespace talvikc::platform
 
 namespace talvikc::platform::host {
 
@@ -353,6 +350,14 @@ std::string_view not_found_reason(std::string_view) { return "no such file"; }
 
 std::string_view executable_template() { return "/usr/share/talvikc/TALVIKC.EXE"; }
 
+std::string_view current_directory() { return "/bbs/node1/"; }
+
+OtherNames other_names(std::string_view name)
+{
+    const int index = fake::find_file(name);
+    return {index < 0 ? 1 : world->files[index].links, false};
+}
+
 void exit_program(std::uint8_t code)
 {
     for (const fake::SharedHandle& h : world->handles)
@@ -405,6 +410,7 @@ RunResult run_in_memory(const RunInput& input)
         w.files[i].disk_size = w.files[i].size;
         w.files[i].used = true;
         w.files[i].read_only = f.read_only;
+        w.files[i].links = f.links;
     }
 
     const pid_t child = fork();

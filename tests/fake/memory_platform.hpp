@@ -29,6 +29,7 @@ struct MemoryFile {
     std::string name;
     std::string bytes;
     bool read_only = false;
+    std::uint32_t links = 1;  // more: other directories name it too
 };
 
 // One operation of the platform that can fail on a real host: a directory

@@ -119,7 +119,10 @@ std::vector<Fault> faults_of(Call call)
     case Call::write: add({"EIO", "ENOSPC", "EAGAIN", "EINTR", "short", "short+ENOSPC", "short+EIO"}); break;
     case Call::close: add({"EIO", "ENOSPC", "EINTR"}); break;
     case Call::fstat:
-    case Call::stat: add({"EIO", "EACCES", "EINTR"}); break;
+    case Call::stat:
+    case Call::lstat: add({"EIO", "EACCES", "EINTR"}); break;
+    // Asked for notes alone: a failure leaves the note without its directory.
+    case Call::getcwd: add({"EACCES", "EIO"}); break;
     case Call::opendir: add({"EIO", "EACCES", "EMFILE", "EINTR"}); break;
     case Call::readdir: add({"EINTR", "dir end+EIO"}); break;
     case Call::closedir: add({"EIO"}); break;

@@ -26,9 +26,29 @@ struct WholeRun {
     std::string notes;                     // beside the console, one line each
     std::string writes_vanish_from;        // a host that drops this file's writes
     fake::RunInput::RivalWrite rival_write;  // another node's write before the read-back
+    int clock_year = 0;                    // the clock's year; 0: the memory platform's own
 };
 
+// The run of a row, as the memory platform takes it.
+inline fake::RunInput input_of(const WholeRun& row)
+{
+    fake::RunInput input{.tail = row.tail,
+                         .files = row.files,
+                         .writes_vanish_from = row.writes_vanish_from,
+                         .rival_write = row.rival_write};
+    if (row.clock_year != 0) input.year = row.clock_year;
+    return input;
+}
+
 inline void PrintTo(const WholeRun& run, std::ostream* out) { *out << run.name; }
+
+// `files` with `name` given `links` names in all.
+inline std::vector<MemoryFile> with_links(std::vector<MemoryFile> files, const std::string& name, std::uint32_t links)
+{
+    for (MemoryFile& file : files)
+        if (file.name == name) file.links = links;
+    return files;
+}
 
 inline std::vector<WholeRun> whole_runs()
 {
@@ -50,11 +70,20 @@ inline std::vector<WholeRun> whole_runs()
     std::vector<std::string> ignoring_log = e2e::log_to_banner("USERS LASTCALL.FD /I /DEBUG /OUT -IN");
     ignoring_log.insert(ignoring_log.begin() + 1, {" - Ignoring /I: not a switch", " - Ignoring /OUT: not a switch",
                                                     " - Ignoring -IN: not a switch"});
+    // The notes that name a file of the run's directory, which the memory
+    // platform calls /bbs/node1/.
+    const std::string kNobodyWaiting =
+        "/bbs/node1/TALVIKC.EXE: nobody waiting: no logon run saved a caller here since the last logoff run; "
+        "the logon run with /IN of this node saves the caller\n";
+    const auto names_nobody = [](const std::string& fields) {
+        return "/bbs/node1/PCBOARD.SYS: names no caller on line (" + fields + "): nobody saved\n";
+    };
     return {
         {"version", "/VER", nobody, kVersionText},
         {"version_with_debug_writes_three_lines", "/debug /ver", nobody, kVersionText, 0, {},
          {{"TALVIKC.LOG", log_file({" - Began execution with command line -> /DEBUG /VER", " - Execution ended"})}}},
-        {"one_word_is_a_command_line_error", "USERS", nobody, without_beeps(e2e::kCommandLineError), 1},
+        {"one_word_is_a_command_line_error", "USERS", nobody, without_beeps(e2e::kCommandLineError), 1, {}, {}, 1,
+         "nothing done: the command line names no paths of USERS and LASTCALL.FD (see --help)\n"},
         {"users_file_missing", "USERS LASTCALL.FD", without(nobody, "USERS"),
          without_beeps(e2e::missing_file("Users file", "USERS")), 1, {}, {}, 1, "USERS: no such file\n"},
         {"lastcall_file_missing", "USERS LASTCALL.FD", without(nobody, "LASTCALL.FD"),
@@ -63,26 +92,30 @@ inline std::vector<WholeRun> whole_runs()
          e2e::kBanner + "Unable to locate TALVIKC.EXE!\n\nTALVIKC.EXE must be located in your PCBoard directory.\n", 3,
          {}, {}, 1, "TALVIKC.EXE: no such file; copy the installed template /usr/share/talvikc/TALVIKC.EXE here\n"},
         {"logon_without_node_file", "USERS LASTCALL.FD /IN", without(nobody, "PCBOARD.SYS"),
-         e2e::kBanner + "Unable to open PCBOARD.SYS!\n\nTALVIKC.EXE must reside in your PCBoard directory\n\n", 1},
+         e2e::kBanner + "Unable to open PCBOARD.SYS!\n\nTALVIKC.EXE must reside in your PCBoard directory\n\n", 1, {}, {},
+         1,
+         "/bbs/node1/PCBOARD.SYS: no such file: nobody saved; the logon run reads it in the node directory, where "
+         "PCBoard writes it\n"},
         {"logon_saves_the_caller", "users lastcall.fd /in", nobody, e2e::kBanner, 0, {},
          {{"TALVIKC.EXE", kExeWithJohn}}},
         {"logon_of_record_0_saves_nothing", "USERS LASTCALL.FD /IN", bbs(kExeWithJohn, e2e::node_file(0, 600)),
-         e2e::kBanner},
+         e2e::kBanner, 0, {}, {}, 1, names_nobody("record 0, logon minute 600")},
         // A node file that names nobody (PCBoard's blanks: record number and
         // minute 8,224) saves nothing and logs what a record number of 0 does.
         {"logon_of_a_blank_node_file_saves_nothing", "USERS LASTCALL.FD /IN /DEBUG",
          bbs(kExeWithJohn, e2e::node_file(0, 0).replace(9, 119, 119, ' ')), e2e::kBanner, 0, {},
          {{"TALVIKC.LOG", log_file(e2e::log_to_banner("USERS LASTCALL.FD /IN /DEBUG") + kLogHandoff + kLogNodeRead +
-                                   std::vector<std::string>{" - Execution ended"})}}},
+                                   std::vector<std::string>{" - Execution ended"})}},
+         1, names_nobody("record 8224, logon minute 8224")},
         {"logon_minute_1440_saves_nothing", "USERS LASTCALL.FD /IN", bbs(e2e::standard_exe(), e2e::node_file(1, 1440)),
-         e2e::kBanner},
+         e2e::kBanner, 0, {}, {}, 1, names_nobody("record 1, logon minute 1440")},
         {"logon_with_debug", "USERS LASTCALL.FD /IN /DEBUG", nobody, e2e::kBanner, 0, {},
          {{"TALVIKC.EXE", kExeWithJohn},
           {"TALVIKC.LOG",
            log_file(e2e::log_to_banner("USERS LASTCALL.FD /IN /DEBUG") + kLogHandoff +
                     kLogNodeRead + std::vector<std::string>{" - Updating TALVIKC.EXE", " - Execution ended"})}}},
         {"logoff_with_nobody_waiting_clears_the_record", "USERS LASTCALL.FD", nobody, e2e::kBanner, 0, {},
-         {{"TALVIKC.EXE", kExeCleared}}},
+         {{"TALVIKC.EXE", kExeCleared}}, 1, kNobodyWaiting},
         {"logoff_transfers_the_caller", "USERS LASTCALL.FD", waiting, kJohnShown, 0, {},
          {{"LASTCALL.FD", john_in_lastcall(e2e::lastcall_file())}, {"TALVIKC.EXE", kExeCleared}}, 2},
         {"logoff_with_debug", "USERS LASTCALL.FD /DEBUG", waiting, kJohnShown, 0, {},
@@ -110,7 +143,8 @@ inline std::vector<WholeRun> whole_runs()
         {"executable_with_data_behind_the_record_is_left_alone", "USERS LASTCALL.FD /IN",
          bbs(kExeWithJohn + "OVERLAY"), e2e::kBanner + "\nBad file format in module TALVIKC  at address 0000:0000\n", 0,
          platform::Failure::BadFileFormat, {}, 1,
-         "TALVIKC.EXE: holds data behind its load image, where the hand-off record goes\n"},
+         "TALVIKC.EXE: a DOS program, but not this one (it holds data behind its load image, where the hand-off "
+         "record goes): copy the DOS TALVIKC.EXE of the release into this directory\n"},
         // USERS named twice: USERS in LASTCALL.FD's place is refused before
         // anything is written, and John stays waiting.
         {"users_named_twice_writes_nothing", "USERS USERS", waiting,
@@ -169,14 +203,31 @@ inline std::vector<WholeRun> whole_runs()
            log_file(ignoring_log + kLogHandoff + std::vector<std::string>{" - No caller waiting"} +
                     e2e::kLogFinish)}},
          1, "/I: ignored: not a switch (/IN, /DEBUG, /VER)\n/OUT: ignored: not a switch (/IN, /DEBUG, /VER)\n"
-            "-in: ignored: not a switch (/IN, /DEBUG, /VER)\n"},
+            "-in: ignored: not a switch (/IN, /DEBUG, /VER)\n" + kNobodyWaiting},
         {"logon_over_a_waiting_caller_names_it", "USERS LASTCALL.FD /IN /DEBUG",
          bbs(e2e::exe_holding(9, 100)), e2e::kBanner, 0, {},
          {{"TALVIKC.EXE", kExeWithJohn},
           {"TALVIKC.LOG",
            log_file(e2e::log_to_banner("USERS LASTCALL.FD /IN /DEBUG") + kLogHandoff + kLogNodeRead +
                     std::vector<std::string>{" - Replacing waiting caller, record 9", " - Updating TALVIKC.EXE",
-                                             " - Execution ended"})}}},
+                                             " - Execution ended"})}},
+         1,
+         "/bbs/node1/TALVIKC.EXE: replaced caller 9 (logon minute 100, 01:40), still waiting: that caller's logoff "
+         "run never ran in this directory\n"},
+        // A TALVIKC.EXE that another directory names too: the nodes share
+        // one waiting caller, and the logon run says so as it saves its own.
+        {"logon_into_a_shared_executable_names_the_sharing", "USERS LASTCALL.FD /IN",
+         with_links(nobody, "TALVIKC.EXE", 2), e2e::kBanner, 0, {}, {{"TALVIKC.EXE", kExeWithJohn}}, 1,
+         "/bbs/node1/TALVIKC.EXE: a file of 2 names (hard links): nodes that share this file share one waiting "
+         "caller; give each node its own copy of TALVIKC.EXE\n"},
+        // A clock that LASTCALL.FD's time field cannot hold (DOS's runs to
+        // 2107): nothing is written and the caller stays waiting.
+        {"logoff_with_a_clock_past_the_time_field_keeps_the_caller", "USERS LASTCALL.FD", waiting,
+         kJohnShown + "\nDevice unavailable in module TALVIKC  at address 0000:0000\n", 0,
+         platform::Failure::DeviceUnavailable, {}, 2,
+         "the clock reads 12-23-2107 20:30:15, outside the 1970-01-01 to 2106-02-07 06:28:15 that LASTCALL.FD's "
+         "time field holds\n",
+         {}, {}, 2107},
     };
 }
 

@@ -22,11 +22,7 @@ class WholeRuns : public testing::TestWithParam<WholeRun> {};
 TEST_P(WholeRuns, ScreenBeepsEndAndFiles)
 {
     const WholeRun& row = GetParam();
-    const RunResult result =
-        fake::run_in_memory({.tail = row.tail,
-                             .files = row.files,
-                             .writes_vanish_from = row.writes_vanish_from,
-                             .rival_write = row.rival_write});
+    const RunResult result = fake::run_in_memory(input_of(row));
     ASSERT_NE(result.end, RunResult::End::Violation) << result.violation;
     ASSERT_NE(result.end, RunResult::End::Crash) << result.violation;
     EXPECT_EQ(result.console, row.console);
@@ -131,7 +127,9 @@ TEST(HandoffStore, PartOfARecordLeftByAFailedLogonIsNobody)
     EXPECT_TRUE(logoff.file("LASTCALL.FD")->bytes == e2e::lastcall_file()) << "a made-up caller was carried";
     EXPECT_TRUE(logoff.file("TALVIKC.EXE")->bytes == kExeCleared);
     EXPECT_EQ(logoff.notes, "TALVIKC.EXE: holds 2 of the hand-off record's 4 bytes, left by a logon run that failed: "
-                            "nobody is waiting\n");
+                            "nobody is waiting\n"
+                            "/bbs/node1/TALVIKC.EXE: nobody waiting: no logon run saved a caller here since the last "
+                            "logoff run; the logon run with /IN of this node saves the caller\n");
 }
 
 // A log line takes its date and time from one clock reading: the line

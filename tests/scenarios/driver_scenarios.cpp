@@ -34,7 +34,7 @@ std::vector<Scenario> driver_scenarios()
                  .log = log_absent()});
     s.push_back({.name = "version_wins_over_everything_and_touches_no_file",
                  .files = {},
-                 .runs = {{"x /ver /in", kVersionText}},
+                 .runs = {{"x /ver /in", kVersionText, 0, kVersionAloneNote}},
                  .log = log_absent()});
     s.push_back({.name = "version_with_debug_logs_three_lines",
                  .runs = {{"/DEBUG /VER", kVersionText}},
@@ -91,14 +91,14 @@ std::vector<Scenario> driver_scenarios()
                  .runs = {{"--help --version", missing_file("Users file", "--HELP"), 0, missing_note("--help")}}});
     s.push_back({.name = "empty_tail_is_a_command_line_error",
                  .files = bbs_files(),
-                 .runs = {{"", kCommandLineError}},
+                 .runs = {{"", kCommandLineError, 0, kNoPathsNote}},
                  .log = log_absent()});
     s.push_back({.name = "debug_alone_is_a_command_line_error",
-                 .runs = {{"/DEBUG", kCommandLineError}},
+                 .runs = {{"/DEBUG", kCommandLineError, 0, kNoPathsNote}},
                  .log = log_lines({kBegan + "/DEBUG", kEnded})});
     s.push_back({.name = "one_path_is_a_command_line_error",
                  .files = bbs_files(),
-                 .runs = {{"USERS", kCommandLineError}}});
+                 .runs = {{"USERS", kCommandLineError, 0, kNoPathsNote}}});
     s.push_back({.name = "missing_users_file",
                  .files = {{"LASTCALL.FD", lastcall_file()}},
                  .runs = {{"NOUSERS LASTCALL.FD /DEBUG", missing_file("Users file", "NOUSERS"), 0, missing_note("NOUSERS")}},
@@ -128,7 +128,7 @@ std::vector<Scenario> driver_scenarios()
                  .expect_files = {{"TALVIKC.LOG", "old log\r\n"}}});
     s.push_back({.name = "debug_replaces_an_old_log",
                  .files = {{"TALVIKC.LOG", Bytes(5000, 'x')}},
-                 .runs = {{"/DEBUG", kCommandLineError}},
+                 .runs = {{"/DEBUG", kCommandLineError, 0, kNoPathsNote}},
                  .log = log_lines({kBegan + "/DEBUG", kEnded})});
     // A long path: the missing-file line is one text for the 80-column
     // rule, so it is printed whole, and only the console wraps it.
@@ -162,7 +162,7 @@ std::vector<Scenario> driver_scenarios()
                  .files = with_node,
                  // A logoff run: nobody saved. The word does nothing, and says so.
                  .runs = {{"USERS LASTCALL.FD X/IN", kBanner, 0,
-                           "talvikc: X/IN: ignored: not a switch (/IN, /DEBUG, /VER)\n"}},
+                           "talvikc: X/IN: ignored: not a switch (/IN, /DEBUG, /VER)\n" + kNobodyWaitingNote}},
                  .expect_files = {{"TALVIKC.EXE", standard_exe() + Bytes(1027, '\0')},
                                   {"LASTCALL.FD", lastcall_file()}},
                  .builds = Builds::HostsOnly});

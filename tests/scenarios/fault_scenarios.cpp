@@ -291,19 +291,20 @@ std::vector<Scenario> fault_scenarios()
     // and a carriage return inside an argument.
     const std::string kVersionText = "Program  - TALVIKC.EXE\nVersion  - 1.3\nCompiled - 6/5/93\n";
     s.push_back(unix_only(fault({.name = "tail_of_32767_bytes",
-                                 .runs = {{"/VER " + std::string(32762, 'X'), kVersionText}}})));
+                                 .runs = {{"/VER " + std::string(32762, 'X'), kVersionText, 0, kVersionAloneNote}}})));
     s.push_back(unix_only(fault({.name = "tail_of_32768_bytes",
                                  .runs = {{"/VER " + std::string(32763, 'X'), fatal("Bad file name"), 255}}})));
     // Windows passes on at most 32,767 characters with the NUL at the end,
     // here "talvikcw " and the tail: all of it reaches the program.
     s.push_back(windows_only(fault({.name = "longest_command_line_of_windows",
-                                    .runs = {{"/DEBUG /VER " + std::string(32757 - 12, 'X'), kVersionText}},
+                                    .runs = {{"/DEBUG /VER " + std::string(32757 - 12, 'X'), kVersionText, 0,
+                                              kVersionAloneNote}},
                                     .log = log_lines({" - Began execution with command line -> /DEBUG /VER " +
                                                           std::string(32757 - 12, 'X'),
                                                       kLogEnded})})));
     // A log line longer than the program's text buffer goes whole.
     s.push_back(fault({.name = "log_line_longer_than_the_text_buffer",
-                       .runs = {{"/DEBUG /VER " + std::string(3000, 'X'), kVersionText}},
+                       .runs = {{"/DEBUG /VER " + std::string(3000, 'X'), kVersionText, 0, kVersionAloneNote}},
                        .log = log_lines({" - Began execution with command line -> /DEBUG /VER " + std::string(3000, 'X'),
                                          kLogEnded})}));
     // A Unix name is bytes; a Windows name is characters, which the
@@ -369,8 +370,9 @@ std::vector<Scenario> fault_scenarios()
                        .files = {{"USERS", user_record(kJohn)}, {"LASTCALL.FD", lastcall_file()},
                                  {"PCBOARD.SYS", node_file(3, 100)}},
                        .runs = {{kLogon, kBanner + fatal("Bad file format"), 255,
-                                 "talvikc: TALVIKC.EXE: holds data behind its load image, where the hand-off record "
-                                 "goes\n"}},
+                                 wrong_program_note("a DOS program, but not this one",
+                                                    "it holds data behind its load image, where the hand-off "
+                                                    "record goes")}},
                        .check = [](const Outcome& o) {
                            EXPECT_EQ(std::filesystem::file_size(o.dir() / "TALVIKC.EXE"), kHuge);
                            EXPECT_EQ(read_at(o.dir() / "TALVIKC.EXE", 0, 1127), standard_exe() + Bytes(1027, '\0'));
@@ -428,7 +430,7 @@ std::vector<Scenario> fault_scenarios()
     // the log, named as USERS too, exists once it is made.
     s.push_back(fault({.name = "a_file_made_is_found_afterwards",
                        .files = {{"LASTCALL.FD", lastcall_file()}, {"TALVIKC.EXE", standard_exe()}},
-                       .runs = {{"TALVIKC.LOG LASTCALL.FD /DEBUG", kBanner}},
+                       .runs = {{"TALVIKC.LOG LASTCALL.FD /DEBUG", kBanner, 0, kNobodyWaitingNote}},
                        .expect_files = {{"TALVIKC.EXE", exe_holding(0, 0)}}}));
 
     // Old logs under any letter case are one name on DOS: all are replaced,
@@ -440,7 +442,7 @@ std::vector<Scenario> fault_scenarios()
           std::tuple{"old_log_in_lower_case", std::vector<BoardFile>{{"talvikc.log", "older\r\n"}}, Builds::HostsOnly}}) {
         s.push_back(fault({.name = name,
                            .files = old_logs,
-                           .runs = {{"/DEBUG", kCommandLineError}},
+                           .runs = {{"/DEBUG", kCommandLineError, 0, kNoPathsNote}},
                            .log = log_lines({" - Began execution with command line -> /DEBUG", kLogEnded}),
                            .check = [](const Outcome& o) {
                                std::vector<std::string> names;
@@ -454,7 +456,7 @@ std::vector<Scenario> fault_scenarios()
     // A link planted at the log's name never sends the log elsewhere.
     s.push_back(unix_only_fault({.name = "link_at_the_log_name_is_replaced",
                        .files = {{"VICTIM", "not a log\r\n"}},
-                       .runs = {{"/DEBUG", kCommandLineError}},
+                       .runs = {{"/DEBUG", kCommandLineError, 0, kNoPathsNote}},
                        .log = log_lines({" - Began execution with command line -> /DEBUG", kLogEnded}),
                        .expect_files = {{"VICTIM", "not a log\r\n"}},
                        .check = [](const Outcome& o) {

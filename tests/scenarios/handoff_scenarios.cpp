@@ -64,7 +64,8 @@ std::vector<Scenario> handoff_scenarios()
     // at the first run, the same caller 12 at the second.
     s.push_back({.name = "logon_replaces_an_earlier_caller_and_keeps_the_length",
                  .files = logon_files(exe_holding(9, 100), node_file(12, 700)),
-                 .runs = {{kLogonDebug, kBanner}, {kLogonDebug, kBanner}},
+                 .runs = {{kLogonDebug, kBanner, 0, replaced_note(9, 100, "01:40")},
+                          {kLogonDebug, kBanner, 0, replaced_note(12, 700, "11:40")}},
                  .log = log_lines(log_to_banner(kLogonDebug) + kLogHandoffRead + kLogNodeRead +
                                   Lines{" - Replacing waiting caller, record 12",
                                         " - Updating TALVIKC.EXE", kLogEnded}),
@@ -76,28 +77,29 @@ std::vector<Scenario> handoff_scenarios()
         const char* name;
         Bytes node;
         Bytes saved;  // the record written, or empty for none
+        std::string note = {};  // where nothing is saved, the note that says why
     };
     const Node nodes[] = {
         {"largest_record_number", node_file(32767, 1439), handoff_bytes(32767, 1439)},
         {"first_minute_of_the_day", node_file(1, 0), handoff_bytes(1, 0)},
-        {"minute_1440", node_file(17, 1440), {}},
-        {"minute_minus_1", node_file(17, -1), {}},
+        {"minute_1440", node_file(17, 1440), {}, names_nobody_note(17, 1440)},
+        {"minute_minus_1", node_file(17, -1), {}, names_nobody_note(17, -1)},
         // What PCBoard leaves while no caller is on line: blanks from byte 9.
-        {"blank_node_file", node_file(0, 0).replace(9, 119, 119, ' '), {}},
-        {"record_number_0", node_file(0, 600), {}},
-        {"record_number_minus_1", node_file(-1, 600), {}},
-        {"record_number_minus_32768", node_file(-32768, 600), {}},
-        {"empty_node_file", {}, {}},
+        {"blank_node_file", node_file(0, 0).replace(9, 119, 119, ' '), {}, names_nobody_note(8224, 8224)},
+        {"record_number_0", node_file(0, 600), {}, names_nobody_note(0, 600)},
+        {"record_number_minus_1", node_file(-1, 600), {}, names_nobody_note(-1, 600)},
+        {"record_number_minus_32768", node_file(-32768, 600), {}, names_nobody_note(-32768, 600)},
+        {"empty_node_file", {}, {}, kShortNodeFileNote},
         // A file that ends before the logon minute's last byte lacks the
         // minute: nobody, rather than a caller who logged on at midnight.
-        {"node_file_of_24_bytes", node_file(0x4107, 600, 24), {}},
-        {"node_file_of_53_bytes", node_file(3, 0x1234, 53), {}},
+        {"node_file_of_24_bytes", node_file(0x4107, 600, 24), {}, kShortNodeFileNote},
+        {"node_file_of_53_bytes", node_file(3, 0x1234, 53), {}, kShortNodeFileNote},
         {"node_file_of_54_bytes", node_file(3, 0x0234, 54), handoff_bytes(3, 0x234)},
     };
     for (const Node& n : nodes) {
         Scenario scenario{.name = std::string("logon_") + n.name,
                           .files = logon_files(standard_exe(), n.node),
-                          .runs = {{kLogonDebug, kBanner}},
+                          .runs = {{kLogonDebug, kBanner, 0, n.note}},
                           .log = log_lines(log_to_banner(kLogonDebug) + kLogHandoffRead + kLogNodeRead +
                                            (n.saved.empty() ? Lines{} : Lines{" - Updating TALVIKC.EXE"}) +
                                            Lines{kLogEnded}),
@@ -112,8 +114,10 @@ std::vector<Scenario> handoff_scenarios()
                  .files = {{"USERS", user_record({"A", "B"})},
                            {"LASTCALL.FD", lastcall_file()},
                            {"TALVIKC.EXE", standard_exe()}},
-                 .runs = {{kLogonDebug, kBanner + "\aUnable to open PCBOARD.SYS!\n\n"
-                                                  "TALVIKC.EXE must reside in your PCBoard directory\n\n"}},
+                 .runs = {{kLogonDebug,
+                           kBanner + "\aUnable to open PCBOARD.SYS!\n\n"
+                                     "TALVIKC.EXE must reside in your PCBoard directory\n\n",
+                           0, kNoNodeFileNote}},
                  .log = log_lines(log_to_banner(kLogonDebug) + kLogHandoffRead +
                                   Lines{" - Checking for PCBOARD.SYS", " - PCBOARD.SYS not found", kLogEnded}),
                  .expect_files = {{"TALVIKC.EXE", standard_exe()}}});
@@ -136,7 +140,8 @@ std::vector<Scenario> handoff_scenarios()
     s.push_back({.name = "executable_of_five_bytes",
                  .files = logon_files("MZ\x10\x00\x01"s, node_file(1, 600)),
                  .runs = {{kLogonDebug, kBanner + fatal("Input past end of file"), 255,
-                           "talvikc: TALVIKC.EXE: shorter than an MZ header (6 bytes)\n"}},
+                           "talvikc: TALVIKC.EXE: shorter than an MZ header (6 bytes): copy the DOS TALVIKC.EXE of "
+                           "the release into this directory\n"}},
                  .log = log_lines(log_to_banner(kLogonDebug) +
                                   Lines{" - Checking for TALVIKC.EXE", " - Getting TALVIKC.EXE header info"}),
                  .expect_files = {{"TALVIKC.EXE", "MZ\x10\x00\x01"s}}});
@@ -153,16 +158,16 @@ std::vector<Scenario> handoff_scenarios()
         {"no_pages", mz_image(100, 0), "no MZ executable has no pages"},
         {"page_count_32768", mz_image(1, 32768), "no MZ executable has a page count of 32,768 or more"},
         {"last_page_count_32768", mz_image(32768, 1), "no MZ executable has a last page of more than 511 bytes"},
-        {"data_behind_the_record", exe_holding(1, 2) + "X", "holds data behind its load image, where the hand-off record goes"},
+        {"data_behind_the_record", exe_holding(1, 2) + "X", "it holds data behind its load image, where the hand-off record goes"},
         // 65,636 bytes: a length whose low 16 bits (100) would fit the record.
         {"data_behind_the_record_past_64_kib", standard_exe() + Bytes(65536, 'X'),
-         "holds data behind its load image, where the hand-off record goes"},
+         "it holds data behind its load image, where the hand-off record goes"},
     };
     for (const Unusable& u : unusable) {
         s.push_back({.name = std::string("unusable_executable_") + u.name,
                      .files = logon_files(u.exe, node_file(1, 600)),
                      .runs = {{kLogonDebug, kBanner + fatal("Bad file format"), 255,
-                               std::string("talvikc: TALVIKC.EXE: ") + u.why + "\n"}},
+                               wrong_program_note("a DOS program, but not this one", u.why)}},
                      .log = log_lines(log_to_banner(kLogonDebug) +
                                       Lines{kLogHandoffRead.begin(), kLogHandoffRead.begin() + 4}),
                      .expect_files = {{"TALVIKC.EXE", u.exe}}});

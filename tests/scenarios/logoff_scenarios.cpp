@@ -212,7 +212,8 @@ std::vector<Scenario> logoff_scenarios()
                                {"TALVIKC.EXE", with_record(standard_exe(), "\x02\x00"s)}},
                      .runs = {{kLogoff, kBanner, 0,
                                "talvikc: TALVIKC.EXE: holds 2 of the hand-off record's 4 bytes, left by a logon run "
-                               "that failed: nobody is waiting\n"}},
+                               "that failed: nobody is waiting\n" +
+                                   kNobodyWaitingNote}},
                      .expect_files = {{"TALVIKC.EXE", kClearedExe}, {"LASTCALL.FD", lastcall_file()}}});
     }
 
@@ -276,7 +277,7 @@ std::vector<Scenario> logoff_scenarios()
                                     std::pair{"negative_record_number", exe_holding(-5, 100)}}) {
         s.push_back({.name = std::string("logoff_") + name,
                      .files = {{"USERS", user_record({"A", "B"})}, {"LASTCALL.FD", lastcall_file()}, {"TALVIKC.EXE", exe}},
-                     .runs = {{kLogoffDebug, kBanner}},
+                     .runs = {{kLogoffDebug, kBanner, 0, kNobodyWaitingNote}},
                      .log = log_lines(log_to_banner(kLogoffDebug) + kLogHandoffRead +
                                       Lines{" - No caller waiting"} + kLogFinish),
                      .expect_files = {{"TALVIKC.EXE", kClearedExe},
@@ -331,7 +332,7 @@ std::vector<Scenario> logoff_scenarios()
                      std::string("talvikc: LASTCALL.FD: ignored: not a switch (/IN, /DEBUG, /VER)\n"
                                  "talvikc: My: No such file or directory\n")},
           std::tuple{"quote_left_open_runs_to_the_end", std::string(R"("My BBS/USERS LASTCALL.FD)"), kCommandLineError,
-                     std::string()},
+                     kNoPathsNote},
           std::tuple{"empty_quotes_are_an_empty_path", std::string(R"(USERS "" LASTCALL.FD)"),
                      shown + fatal("Bad file name or number"),
                      kEmptyLastcallNote + "talvikc: LASTCALL.FD: ignored: not a switch (/IN, /DEBUG, /VER)\n"}}) {

@@ -220,8 +220,15 @@ void expect_unix_runs(const std::filesystem::path& dir, const std::vector<Run>& 
         SCOPED_TRACE("Unix program, tail: " + run.tail);
         const ProcessResult result = run_native(dir, split_tail(run.tail));
         expect_run(run, result.exit_code, result.output, false);
-        EXPECT_EQ(result.errors, run.host_errors) << "standard error";
+        EXPECT_EQ(result.errors, in_directory(run.host_errors, dir.string() + "/")) << "standard error";
     }
+}
+
+std::string in_directory(std::string errors, const std::string& directory)
+{
+    for (std::size_t at = 0; (at = errors.find(kRunDirectory, at)) != std::string::npos; at += directory.size())
+        errors.replace(at, kRunDirectory.size(), directory);
+    return errors;
 }
 
 std::vector<Scenario> all_scenarios()

@@ -52,6 +52,12 @@ struct ProgramErrors {
     std::string errors;
 };
 
+// Where a note names the directory a run works in (a node's own
+// TALVIKC.EXE and PCBOARD.SYS), the expected standard error says <DIR>:
+// the directory as the host names it, with its separator at the end.
+inline const std::string kRunDirectory = "<DIR>";
+std::string in_directory(std::string errors, const std::string& directory);
+
 struct Run {
     std::string tail;     // the command line after the program name, as typed
     std::string console;  // expected standard output with "\n" line ends; the

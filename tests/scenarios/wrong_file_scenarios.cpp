@@ -105,6 +105,7 @@ std::vector<Row> rows()
     const std::string john_refused = kJohnShown + bad;
     const std::string no_exe = kBanner + fatal("Bad file format");
     const std::string last_page = "no MZ executable has a last page of more than 511 bytes";
+    const std::string not_dos = "not a DOS program", text = "a script or batch file, not a program";
     const Bytes fresh = standard_exe();
     return {
         // USERS in the place of USERS ...
@@ -155,31 +156,38 @@ std::vector<Row> rows()
          0, refused("SUBDIR", "Is a directory"), Change::Nothing, "SUBDIR"},
 
         // ... in the place of PCBOARD.SYS: nobody to save ...
-        {"node_file_is_users", logon, with("PCBOARD.SYS", kUsers, fresh), kBanner, 0, "", Change::Nothing},
-        {"node_file_is_lastcall", logon, with("PCBOARD.SYS", kFrontDoor, fresh), kBanner, 0, "", Change::Nothing},
-        {"node_file_is_an_executable", logon, with("PCBOARD.SYS", exe_holding(2, 600), fresh), kBanner, 0, "",
+        {"node_file_is_users", logon, with("PCBOARD.SYS", kUsers, fresh), kBanner, 0, names_nobody_note(8224, -26993),
          Change::Nothing},
-        {"node_file_of_text", logon, with("PCBOARD.SYS", kText, fresh), kBanner, 0, "", Change::Nothing},
-        {"node_file_of_nuls", logon, with("PCBOARD.SYS", kNuls, fresh), kBanner, 0, "", Change::Nothing},
-        {"node_file_of_ff_bytes", logon, with("PCBOARD.SYS", kFFs, fresh), kBanner, 0, "", Change::Nothing},
-        {"node_file_cut_before_the_minute", logon, with("PCBOARD.SYS", kNode.substr(0, 53), fresh), kBanner, 0, "",
+        {"node_file_is_lastcall", logon, with("PCBOARD.SYS", kFrontDoor, fresh), kBanner, 0, names_nobody_note(0, 0),
          Change::Nothing},
+        {"node_file_is_an_executable", logon, with("PCBOARD.SYS", exe_holding(2, 600), fresh), kBanner, 0,
+         names_nobody_note(-21339, 31861), Change::Nothing},
+        {"node_file_of_text", logon, with("PCBOARD.SYS", kText, fresh), kBanner, 0, names_nobody_note(8308, 25120),
+         Change::Nothing},
+        {"node_file_of_nuls", logon, with("PCBOARD.SYS", kNuls, fresh), kBanner, 0, names_nobody_note(0, 0),
+         Change::Nothing},
+        {"node_file_of_ff_bytes", logon, with("PCBOARD.SYS", kFFs, fresh), kBanner, 0, names_nobody_note(-1, -1),
+         Change::Nothing},
+        {"node_file_cut_before_the_minute", logon, with("PCBOARD.SYS", kNode.substr(0, 53), fresh), kBanner, 0,
+         kShortNodeFileNote, Change::Nothing},
 
         // ... and in the place of TALVIKC.EXE.
-        {"executable_is_users", logon, with("TALVIKC.EXE", kUsers), no_exe, 255, refused("TALVIKC.EXE", last_page),
+        {"executable_is_users", logon, with("TALVIKC.EXE", kUsers), no_exe, 255, wrong_program_note(not_dos, last_page),
          Change::Nothing},
         {"executable_is_lastcall", logon, with("TALVIKC.EXE", kFrontDoor), no_exe, 255,
-         refused("TALVIKC.EXE", last_page), Change::Nothing},
+         wrong_program_note(not_dos, last_page), Change::Nothing},
         {"executable_is_the_node_file", logon, with("TALVIKC.EXE", kNode), no_exe, 255,
-         refused("TALVIKC.EXE", last_page), Change::Nothing},
+         wrong_program_note(not_dos, last_page), Change::Nothing},
         {"executable_of_one_byte", logon, with("TALVIKC.EXE", "M"), kBanner + fatal("Input past end of file"), 255,
-         refused("TALVIKC.EXE", "shorter than an MZ header (6 bytes)"), Change::Nothing},
-        {"executable_of_text", logon, with("TALVIKC.EXE", kText), no_exe, 255, refused("TALVIKC.EXE", last_page),
+         refused("TALVIKC.EXE", "shorter than an MZ header (6 bytes): copy the DOS TALVIKC.EXE of the release into "
+                                "this directory"),
+         Change::Nothing},
+        {"executable_of_text", logon, with("TALVIKC.EXE", kText), no_exe, 255, wrong_program_note(text, last_page),
          Change::Nothing},
         {"executable_of_nuls", logon, with("TALVIKC.EXE", kNuls), no_exe, 255,
-         refused("TALVIKC.EXE", "no MZ executable has no pages"), Change::Nothing},
-        {"executable_of_ff_bytes", logon, with("TALVIKC.EXE", kFFs), no_exe, 255, refused("TALVIKC.EXE", last_page),
-         Change::Nothing},
+         wrong_program_note(not_dos, "no MZ executable has no pages"), Change::Nothing},
+        {"executable_of_ff_bytes", logon, with("TALVIKC.EXE", kFFs), no_exe, 255,
+         wrong_program_note(not_dos, last_page), Change::Nothing},
     };
 }
 

@@ -90,6 +90,39 @@ inline const std::string kCommandLineError =
     kUsageBlock + "\n";
 // the banner line, ended.
 inline const std::string kBanner = "Running TALVIK Console...   Version 1.3   6/5/93\n";
+
+// The notes of a Unix host's runs that end at exit 0 without doing their
+// work, each line as standard error shows it; <DIR> stands for the run's
+// directory (see the scenario table).
+inline const std::string kNoPathsNote =
+    "talvikc: nothing done: the command line names no paths of USERS and LASTCALL.FD (see --help)\n";
+inline const std::string kVersionAloneNote =
+    "talvikc: /VER shows the version alone: the rest of the command line did nothing\n";
+inline const std::string kNobodyWaitingNote =
+    "talvikc: <DIR>TALVIKC.EXE: nobody waiting: no logon run saved a caller here since the last logoff run; the "
+    "logon run with /IN of this node saves the caller\n";
+inline const std::string kNoNodeFileNote =
+    "talvikc: <DIR>PCBOARD.SYS: No such file or directory: nobody saved; the logon run reads it in the node "
+    "directory, where PCBoard writes it\n";
+inline const std::string kShortNodeFileNote = "talvikc: <DIR>PCBOARD.SYS: too short to name a caller: nobody saved\n";
+inline std::string names_nobody_note(int record, int minute)
+{
+    return "talvikc: <DIR>PCBOARD.SYS: names no caller on line (record " + std::to_string(record) + ", logon minute " +
+           std::to_string(minute) + "): nobody saved\n";
+}
+// `clock`: the logon minute as hh:mm.
+inline std::string replaced_note(int record, int minute, const std::string& clock)
+{
+    return "talvikc: <DIR>TALVIKC.EXE: replaced caller " + std::to_string(record) + " (logon minute " +
+           std::to_string(minute) + ", " + clock +
+           "), still waiting: that caller's logoff run never ran in this directory\n";
+}
+// The refusal of the wrong program as TALVIKC.EXE: what it is, why, the fix.
+inline std::string wrong_program_note(const std::string& what, const std::string& why)
+{
+    return "talvikc: TALVIKC.EXE: " + what + " (" + why +
+           "): copy the DOS TALVIKC.EXE of the release into this directory\n";
+}
 std::string missing_file(const std::string& label, const std::string& path);
 
 // Log messages of the common stages of a run, for building expected logs.

@@ -18,6 +18,17 @@ Bytes known_lastcall()
     return file;
 }
 
+// A Windows program's start: an MZ stub whose header points to "PE", with
+// its sections behind the stub's image.
+Bytes windows_program()
+{
+    Bytes file(4096, '\0');
+    file.replace(0, 6, "MZ\x90\x00\x03\x00"s);
+    file.replace(0x3C, 4, le32(0x80));
+    file.replace(0x80, 4, "PE\0\0"s);
+    return file;
+}
+
 const InspectCase kCases[] = {
     {"executable_holding_a_caller",
      {{"TALVIKC.EXE", with_record(mz_image(480, 105), handoff_bytes(17, 1230))}},
@@ -43,20 +54,73 @@ const InspectCase kCases[] = {
      "  pages (4)               1\n"
      "  load image              1 bytes\n"
      "  hand-off record at      1024 (file offsets 1024 to 1027, 1023 bytes behind the load image)\n"
-     "  hand-off record         none stored yet (the file ends 1018 bytes before it)\n",
+     "  hand-off record         none stored yet (the file ends 1018 bytes before it): nobody waiting\n",
      ""},
     {"executable_with_an_unusable_header",
      {{"TALVIKC.EXE", mz_image(512, 2)}},
      {"TALVIKC.EXE"},
      2,
      "",
-     "TALVIKC.EXE: no MZ executable has a last page of more than 511 bytes"},
+     "TALVIKC.EXE: a DOS program, but not this one (no MZ executable has a last page of more than 511 bytes): no "
+     "place for the hand-off record (TALVIKC reports \"Bad file format\"): copy the DOS TALVIKC.EXE of the release "
+     "into its directory"},
     {"executable_with_data_behind_the_record",
      {{"TALVIKC.EXE", exe_holding(1, 2) + "XY"}},
      {"TALVIKC.EXE"},
      2,
      "",
-     "TALVIKC.EXE: 2 bytes lie behind the hand-off record"},
+     "TALVIKC.EXE: a DOS program, but not this one (2 bytes lie behind the hand-off record)"},
+    // A cleared record, and every node at a glance.
+    {"executable_with_a_cleared_record",
+     {{"TALVIKC.EXE", with_record(mz_image(100, 1), handoff_bytes(0, 0))}},
+     {"TALVIKC.EXE"},
+     0,
+     "TALVIKC.EXE: MZ executable, 1127 bytes\n"
+     "  signature (0)           \"MZ\"\n"
+     "  bytes in last page (2)  100\n"
+     "  pages (4)               1\n"
+     "  load image              100 bytes\n"
+     "  hand-off record at      1123 (file offsets 1123 to 1126, 1023 bytes behind the load image)\n"
+     "  hand-off record\n"
+     "    user record number  0 (nobody waiting)\n"
+     "    logon minute        0 (nobody waiting)\n",
+     ""},
+    {"brief_lines_for_every_node",
+     {{"NODE1.EXE", with_record(mz_image(100, 1), handoff_bytes(17, 1230))},
+      {"NODE2.EXE", with_record(mz_image(100, 1), handoff_bytes(0, 0))},
+      {"NODE3.EXE", mz_image(100, 1)},
+      {"PCBOARD.SYS", node_file(3, 61)},
+      {"BAD.EXE", "@ECHO OFF\r\n"}},
+     {"--brief", "NODE1.EXE", "NODE2.EXE", "NODE3.EXE", "PCBOARD.SYS", "BAD.EXE"},
+     2,
+     "NODE1.EXE: caller 17 waiting, logged on at 20:30\n"
+     "NODE2.EXE: nobody waiting\n"
+     "NODE3.EXE: nobody waiting\n"
+     "PCBOARD.SYS: names caller 3, logged on at 01:01\n"
+     "BAD.EXE: error: a script or batch file, not a program (no MZ executable has a last page of more than 511 "
+     "bytes): "
+     "no place for the hand-off record (TALVIKC reports \"Bad file format\"): copy the DOS TALVIKC.EXE of the "
+     "release into its directory\n",
+     "BAD.EXE: a script or batch file"},
+    // The wrong program copied as TALVIKC.EXE: what it is, and the fix.
+    {"windows_program_as_executable",
+     {{"TALVIKC.EXE", windows_program()}},
+     {"TALVIKC.EXE"},
+     2,
+     "",
+     "TALVIKC.EXE: a Windows program, not the DOS program ("},
+    {"unix_program_as_executable",
+     {{"TALVIKC.EXE", "\x7F" "ELF\x02\x01\x01"s + Bytes(200, '\0')}},
+     {"TALVIKC.EXE"},
+     2,
+     "",
+     "TALVIKC.EXE: a Unix program, not the DOS program (no MZ executable has"},
+    {"batch_file_as_executable",
+     {{"TALVIKC.EXE", "@ECHO OFF\r\nTALVIKC USERS LASTCALL.FD\r\n"}},
+     {"TALVIKC.EXE"},
+     2,
+     "",
+     "TALVIKC.EXE: a script or batch file, not a program (no MZ executable has"},
     {"executable_of_five_bytes", {{"TALVIKC.EXE", "MZ\x10\x00\x01"s}}, {"TALVIKC.EXE"}, 2, "", "too short for an MZ header"},
     {"short_node_file",
      {{"PCBOARD.SYS", node_file(3, 0x1234, 53)}},
@@ -174,7 +238,7 @@ const InspectCase kCases[] = {
      "  pages (4)               1\n"
      "  load image              100 bytes\n"
      "  hand-off record at      1123 (file offsets 1123 to 1126, 1023 bytes behind the load image)\n"
-     "  hand-off record         none stored yet (the file ends 0 bytes before it)\n",
+     "  hand-off record         none stored yet (the file ends 0 bytes before it): nobody waiting\n",
      ""},
     {"executable_ending_inside_the_record",
      {{"TALVIKC.EXE", with_record(mz_image(100, 1), "\x02\x00"s)}},
@@ -186,9 +250,9 @@ const InspectCase kCases[] = {
      "  pages (4)               1\n"
      "  load image              100 bytes\n"
      "  hand-off record at      1123 (file offsets 1123 to 1126, 1023 bytes behind the load image)\n"
-     "  hand-off record (the file ends inside it: the missing bytes read as zeros)\n"
-     "    user record number  2 (a caller waits for the logoff run)\n"
-     "    logon minute        0 (00:00)\n",
+     "  hand-off record (the file holds 2 of its 4 bytes, left by a logon run that failed: nobody waiting)\n"
+     "    user record number  2 (nobody waiting)\n"
+     "    logon minute        0 (nobody waiting)\n",
      ""},
     // Node files that name nobody: minute 1440 is no minute of the day,
     // and PCBoard's blanks read as 8224.

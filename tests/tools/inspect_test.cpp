@@ -89,7 +89,7 @@ TEST(InspectHelp, ExplainsItselfAndExitsZero)
     ScratchDirectory dir("inspect-help");
     const ProcessResult result = run_native(dir.path(), {"--help"}, TALVIKC_INSPECT_PATH);
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.output.rfind("Usage: talvikc-inspect [--json] [--] FILE...", 0), 0u);
+    EXPECT_EQ(result.output.rfind("Usage: talvikc-inspect [--json | --brief] [--] FILE...", 0), 0u);
     EXPECT_NE(result.output.find("Nothing is written."), std::string::npos);
     EXPECT_NE(result.output.find("--json     JSON Lines"), std::string::npos);
     const std::string last = "\nReport bugs to: maintainers@talvikc.invalid\n";

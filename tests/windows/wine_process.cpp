@@ -1,6 +1,7 @@
 // Runs of the Windows program under Wine.
 #include "windows/wine_process.hpp"
 
+#include <algorithm>
 #include <unistd.h>
 
 #include <atomic>
@@ -116,6 +117,13 @@ const std::filesystem::path& wine_programs()
         return made;
     }();
     return dir;
+}
+
+std::string windows_directory(const std::filesystem::path& dir)
+{
+    std::string name = "Z:" + dir.string() + "/";
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return name;
 }
 
 void hand_to_wine_user(const std::filesystem::path& dir)

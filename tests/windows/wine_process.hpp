@@ -24,6 +24,10 @@ const std::filesystem::path& wine_programs();
 // are; modes stay, so a read-only file stays read-only for that user.
 void hand_to_wine_user(const std::filesystem::path& dir);
 
+// A Unix directory as Wine's programs name it (on drive Z:, Wine's view of
+// the whole file system), with a separator at the end.
+std::string windows_directory(const std::filesystem::path& dir);
+
 // How a run of the Windows program starts: which program, with what time
 // to end, which standard handles (see tests/windows/run_tail.cpp: "none",
 // "detached", "stale:N", or the launcher's own), what more environment

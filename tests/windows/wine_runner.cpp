@@ -34,7 +34,10 @@ TEST_P(Windows, Scenario)
         SCOPED_TRACE("tail: " + run.tail);
         const ProcessResult result = run_windows(dir.path(), run.tail, {.bits = bits});
         expect_run(run, result.exit_code, result.output, true);
-        EXPECT_EQ(compare_windows_errors(run.host_errors, own_errors_of(run, Program::Windows), result.errors), "") << "standard error";
+        EXPECT_EQ(compare_windows_errors(in_directory(run.host_errors, windows_directory(dir.path())),
+                                         own_errors_of(run, Program::Windows), result.errors),
+                  "")
+            << "standard error";
     }
     expect_unix_runs(dir.path(), scenario.host_runs_after);
     clock.last = local_seconds_now();

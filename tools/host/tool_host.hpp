@@ -76,4 +76,10 @@ int minute_of_day_now();
 // The TALVIKC.EXE that an installation keeps for a new node directory.
 std::string installed_template();
 
+// The batch-file commands of a node on this host: the TALVIKC program's
+// name (talvikc, talvikcw) and the command that makes a directory the
+// current one ("cd ", "cd /d ", which also changes the drive).
+extern const char* const kTalvikcProgram;
+extern const char* const kChangeDirectory;
+
 }  // namespace talvikc::tools

@@ -180,6 +180,9 @@ int minute_of_day_now()
 // the tool finds its own path (Linux's /proc/self/exe) and runs from an
 // installed bin/, the template is beside it; run from elsewhere (a build
 // tree), it names the prefix the tree was configured with.
+const char* const kTalvikcProgram = "talvikc";
+const char* const kChangeDirectory = "cd ";
+
 std::string installed_template()
 {
     char self[PATH_MAX];

@@ -235,6 +235,9 @@ int minute_of_day_now()
 }
 
 // The release archive holds the DOS program, TALVIKC.EXE, beside the tools.
+const char* const kTalvikcProgram = "talvikcw";
+const char* const kChangeDirectory = "cd /d ";
+
 std::string installed_template()
 {
     wchar_t self[MAX_PATH * 4];

@@ -93,6 +93,33 @@ std::string seconds_text(std::int32_t seconds)
     return text;
 }
 
+// hh:mm for a minute of the day, else the number.
+std::string clock_of(std::int32_t minute)
+{
+    if (!is_minute_of_day(minute)) return "minute " + std::to_string(minute);
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", minute / 60, minute % 60);
+    return text;
+}
+
+// What an executable that TALVIKC refuses is, as the program's own note
+// says it, and the fix.
+std::string kind_of(InputFile& file, std::uint64_t size)
+{
+    std::uint8_t head[kExecutableHeadSize] = {};
+    const std::size_t held = static_cast<std::size_t>(std::min<std::uint64_t>(size, sizeof head));
+    std::string error;
+    if (!file.read(0, head, held, error)) return "TALVIKC cannot use it";
+    const std::uint32_t at = new_header_offset(std::span<const std::uint8_t>(head, held));
+    std::uint8_t pe[4] = {};
+    const bool has_pe = at >= kExecutableHeadSize && at + 4 <= size && file.read(at, pe, sizeof pe, error);
+    const ExecutableKind kind =
+        executable_kind(std::span<const std::uint8_t>(head, held), std::span<const std::uint8_t>(pe, has_pe ? 4 : 0));
+    return kExecutableKindTexts[static_cast<int>(kind)];
+}
+
+constexpr const char* kCopyTheProgram = ": copy the DOS TALVIKC.EXE of the release into its directory";
+
 }  // namespace
 
 Report refuse(const std::string& name, int code, const std::string& error)
@@ -128,8 +155,8 @@ Report inspect_executable(const std::string& name)
     const HeaderRefusal refusal = header_refusal(fields);
     if (refusal != HeaderRefusal::None)
         return failed(r, kBadInput,
-                      std::string("no MZ executable has ") + kHeaderRefusalTexts[static_cast<int>(refusal)] +
-                          ": no place for the hand-off record " + reports(Failure::BadFileFormat));
+                      kind_of(file, size) + " (no MZ executable has " + kHeaderRefusalTexts[static_cast<int>(refusal)] +
+                          "): no place for the hand-off record " + reports(Failure::BadFileFormat) + kCopyTheProgram);
     const std::int32_t position = handoff_position_for(fields);
     const std::uint64_t offset = static_cast<std::uint64_t>(position) - 1;
     r.group.fields.push_back(number("load_image_bytes", "load image", load_image_size(fields), "bytes"));
@@ -140,12 +167,15 @@ Report inspect_executable(const std::string& name)
                                         " bytes behind the load image)"));
     if (!executable_fits_record(position, static_cast<std::int32_t>(std::min<std::uint64_t>(size, INT32_MAX))))
         return failed(r, kBadInput,
-                      std::to_string(size - offset - kHandoffRecordSize) + " bytes lie behind the hand-off record " +
-                          reports(Failure::BadFileFormat));
+                      kind_of(file, size) + " (" + std::to_string(size - offset - kHandoffRecordSize) +
+                          " bytes lie behind the hand-off record) " + reports(Failure::BadFileFormat) +
+                          kCopyTheProgram);
     if (size <= offset) {
         r.group.fields.push_back({"handoff_record", "hand-off record", "null",
-                                  "none stored yet (the file ends " + std::to_string(offset - size) + " bytes before it)",
+                                  "none stored yet (the file ends " + std::to_string(offset - size) +
+                                      " bytes before it): nobody waiting",
                                   ""});
+        r.brief = "nobody waiting";
         return r;
     }
     std::uint8_t bytes[kHandoffRecordSize];
@@ -153,12 +183,20 @@ Report inspect_executable(const std::string& name)
     if (!file.read(offset, bytes, sizeof bytes, error)) return failed(r, kUnreadable, error);
     const HandoffRecord record = decode_handoff_record(bytes);
     Group saved{"handoff_record", "hand-off record", {}, {}};
+    // Part of a record is nobody, as the logoff run reads it: only a logon
+    // run whose write failed leaves one.
+    const bool whole = size >= offset + kHandoffRecordSize;
+    const bool waiting = whole && record.user_record_number > 0;
     saved.fields.push_back(number("user_record_number", "user record number", record.user_record_number,
-                                  record.user_record_number > 0 ? "(a caller waits for the logoff run)"
-                                                                : "(no caller waiting)"));
-    saved.fields.push_back(number("logon_minute", "logon minute", record.logon_minute, minute_text(record.logon_minute)));
-    if (size < offset + kHandoffRecordSize)
-        saved.heading += " (the file ends inside it: the missing bytes read as zeros)";
+                                  waiting ? "(a caller waits for the logoff run)" : "(nobody waiting)"));
+    saved.fields.push_back(number("logon_minute", "logon minute", record.logon_minute,
+                                  waiting ? minute_text(record.logon_minute) : "(nobody waiting)"));
+    if (!whole)
+        saved.heading += " (the file holds " + std::to_string(size - offset) + " of its " +
+                         std::to_string(kHandoffRecordSize) + " bytes, left by a logon run that failed: nobody waiting)";
+    r.brief = waiting ? "caller " + std::to_string(record.user_record_number) + " waiting, logged on at " +
+                            clock_of(record.logon_minute)
+                      : "nobody waiting";
     r.group.groups.push_back(saved);
     return r;
 }
@@ -186,6 +224,9 @@ Report inspect_node_file(const std::string& name)
                                     "saved at logon"));
     r.group.fields.push_back(number("logon_minute", at_offset("logon minute", kNodeLogonMinuteOffset), node.logon_minute,
                                     minute_text(node.logon_minute), "saved at logon"));
+    r.brief = names_caller(node, held) ? "names caller " + std::to_string(node.user_record_number) +
+                                             ", logged on at " + clock_of(node.logon_minute)
+                                       : "names nobody";
     return r;
 }
 
@@ -241,6 +282,8 @@ Report inspect_user_record(const std::string& name, const std::string& record_te
     r.group.fields.push_back(number("times_on", at_offset("times on", kTimesOnOffset),
                                     static_cast<std::uint16_t>(stored.times_on), signed_note(stored.times_on),
                                     "into LASTCALL.FD's net"));
+    r.brief = "record " + std::to_string(record_number) + ": " + text("", "", {mixed.name.data(), name_length}).text +
+              ", " + text("", "", {mixed.city.data(), city_length}).text;
     const UserRecordRefusal refusal = user_record_refusal(bytes, held);
     if (refusal != UserRecordRefusal::None)
         return failed(r, kBadInput,
@@ -309,7 +352,13 @@ Report inspect_last_caller_file(const std::string& name)
     for (std::size_t index = 0; index < 2; ++index) {
         const std::span<const std::uint8_t, kLastCallerRecordSize> record(bytes + index * kLastCallerRecordSize,
                                                                           kLastCallerRecordSize);
-        r.group.groups.push_back(last_caller_group(decode_last_caller_record(record), index));
+        const LastCallerRecord fields = decode_last_caller_record(record);
+        r.group.groups.push_back(last_caller_group(fields, index));
+        if (index == 1)
+            r.brief = "last outbound call: " +
+                      text("", "", std::string_view(fields.system_name.data(), fields.system_name.size())
+                                       .substr(0, std::min<std::size_t>(fields.system_name_length, kSystemNameWidth)))
+                          .text;
     }
     const auto held = static_cast<std::uint32_t>(std::min<std::uint64_t>(size, kLastCallerRecordSize));
     const LastCallerRefusal refusal =

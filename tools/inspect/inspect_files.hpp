@@ -19,6 +19,7 @@ struct Report {
     int code = kOk;
     std::string error;
     bool shown = false;  // whether the text output shows `group`
+    std::string brief;   // the file in one line, for --brief; "" for the heading
 };
 
 Report inspect_executable(const std::string& name);

@@ -22,7 +22,7 @@ using namespace talvikc::inspect;
 using namespace talvikc::tools;
 
 constexpr const char* kUsage =
-    "Usage: talvikc-inspect [--json] [--] FILE...\n"
+    "Usage: talvikc-inspect [--json | --brief] [--] FILE...\n"
     "  or:  talvikc-inspect --help | --version\n"
     "Show what the files of a TALVIKC installation hold. Each FILE is named\n"
     "by what it is; the file name tells (in any letter case), or a prefix does:\n"
@@ -41,6 +41,8 @@ constexpr const char* kUsage =
     "  --json     JSON Lines: one JSON object per FILE, each on a line of its\n"
     "             own; a FILE that cannot be read or used gives an object\n"
     "             with its \"file\" and an \"error\"\n"
+    "  --brief    one line a file: for TALVIKC.EXE \"caller N waiting, logged on\n"
+    "             at HH:MM\" or \"nobody waiting\", for a look at every node at once\n"
     "  --         every argument after it is a FILE\n"
     "  --help     show this help and exit\n"
     "  --version  show version information and exit\n"
@@ -53,11 +55,22 @@ constexpr const char* kUsage =
 
 int status = kOk;
 bool json_output = false;
+bool brief_output = false;
 
 void complain(int code, const std::string& file, const std::string& message)
 {
     write_error("talvikc-inspect: " + file + ": " + message + "\n");
     status = std::max(status, code);
+}
+
+// The one line of --brief: the report's own, else its heading, and for a
+// file that cannot be used the reason.
+std::string brief_of(const Report& report)
+{
+    if (!report.error.empty()) return "error: " + report.error;
+    if (!report.brief.empty()) return report.brief;
+    const std::string& heading = report.group.heading;
+    return heading.rfind(report.file + ": ", 0) == 0 ? heading.substr(report.file.size() + 2) : heading;
 }
 
 void show(Report report)
@@ -67,6 +80,7 @@ void show(Report report)
         complain(report.code, report.file, report.error);
     }
     if (json_output) write_out(json_of(report.group) + "\n");
+    else if (brief_output) write_out(report.file + ": " + brief_of(report) + "\n");
     else if (report.shown) write_out(text_of(report.group));
 }
 
@@ -154,6 +168,8 @@ int inspect_all(const std::vector<std::string>& arguments)
             return output_reached(error) ? kOk : kUnreadable;
         } else if (options && argument == "--json") {
             json_output = true;
+        } else if (options && argument == "--brief") {
+            brief_output = true;
         } else if (options && argument.size() > 1 && argument[0] == '-') {
             complain(kBadInput, argument, "no such option (see --help)");
             return status;
@@ -166,7 +182,7 @@ int inspect_all(const std::vector<std::string>& arguments)
         return kBadInput;
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (i > 0 && !json_output) write_out("\n");
+        if (i > 0 && !json_output && !brief_output) write_out("\n");
         show(inspect(files[i]));
     }
     // What was shown is the tool's whole answer: a failed write of it is a

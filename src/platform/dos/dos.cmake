@@ -7,7 +7,7 @@
 # (a COMDAT group); GNU ld resolves the 16-bit references of the copies it
 # discards to 0 when the symbol is STB_GNU_UNIQUE, but correctly when weak.
 set(TALVIKC_DOS_FLAGS
-  -std=c++20 -m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-pic
+  -DTALVIKC_TAKES_NOTES=false -std=c++20 -m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-pic
   -fno-threadsafe-statics -fno-asynchronous-unwind-tables -fno-stack-protector
   -fno-common -fno-gnu-unique -ffunction-sections -fdata-sections
   # Size counts on DOS: GCC's strongest size optimisation, arguments in

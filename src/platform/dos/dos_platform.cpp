@@ -177,8 +177,6 @@ char tail_room[127];
 // ---------------------------------------------------------------------------
 // The raw file operations beneath the shared file table
 
-const bool kTakesNotes = false;  // see write_note
-
 namespace host {
 
 // Standard output through DOS handle 1, so that it can be redirected.
@@ -310,6 +308,8 @@ void explain_failure() {}
 void write_note(TextPieces) {}
 std::string_view not_found_reason(std::string_view) { return {}; }
 std::string_view executable_template() { return {}; }
+std::string_view current_directory() { return {}; }
+OtherNames other_names(std::string_view) { return {}; }
 
 void exit_program(std::uint8_t code)
 {

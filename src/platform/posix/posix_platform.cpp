@@ -159,6 +159,10 @@ void start(int argc, char** argv)
     // A console that went away must not end the run early with a signal:
     // the files still have to be written.
     signal(SIGPIPE, SIG_IGN);
+    // A file-size limit (ulimit -f) must fail the write that crosses it
+    // (EFBIG, Disk full), with the caller kept, rather than kill the run
+    // without a report.
+    signal(SIGXFSZ, SIG_IGN);
     argument_count = argc;
     arguments = argv;
     quote_arguments_with_blanks();
@@ -167,8 +171,6 @@ void start(int argc, char** argv)
 
 // ---------------------------------------------------------------------------
 // The raw file operations beneath the shared file table
-
-const bool kTakesNotes = true;  // see write_note
 
 namespace host {
 
@@ -353,6 +355,26 @@ std::string_view executable_template()
     const std::size_t prefix = name_start - 4;
     std::memcpy(path + prefix, kTemplate.data(), kTemplate.size());
     return {path, prefix + kTemplate.size()};
+}
+
+std::string_view current_directory()
+{
+    static char path[PATH_MAX + 1];
+    if (sys_getcwd(path, PATH_MAX) == nullptr) return {};
+    std::size_t length = std::strlen(path);
+    if (length == 0 || path[length - 1] != '/') path[length++] = '/';
+    return {path, length};
+}
+
+OtherNames other_names(std::string_view name)
+{
+    const posix::HostName& found = posix::find_host_name(name);
+    if (found.state != posix::HostName::State::Found) return {};
+    OtherNames names;
+    names.links = static_cast<std::uint32_t>(found.info.st_nlink);
+    struct stat own;
+    names.symbolic_link = sys_lstat(found.path, &own) == 0 && S_ISLNK(own.st_mode);
+    return names;
 }
 
 bool find_host_files(std::string_view name, MatchVisitor visit, void* context)

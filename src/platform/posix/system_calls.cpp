@@ -12,6 +12,7 @@ namespace {
 int library_open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 int library_stat(const char* path, struct stat* info) { return ::stat(path, info); }
 int library_fstat(int fd, struct stat* info) { return ::fstat(fd, info); }
+int library_lstat(const char* path, struct stat* info) { return ::lstat(path, info); }
 
 // Calls `call` again for as long as a signal interrupts it.
 template <typename Call>
@@ -32,6 +33,8 @@ constexpr SystemCalls kLibrary = {
     .close = ::close,
     .fstat = library_fstat,
     .stat = library_stat,
+    .lstat = library_lstat,
+    .getcwd = ::getcwd,
     .opendir = ::opendir,
     .readdir = ::readdir,
     .closedir = ::closedir,
@@ -120,6 +123,13 @@ int sys_unlink(const char* path)
 {
     return retrying([&] { return system_calls.unlink(path); });
 }
+
+int sys_lstat(const char* path, struct stat* info)
+{
+    return retrying([&] { return system_calls.lstat(path, info); });
+}
+
+char* sys_getcwd(char* buffer, std::size_t size) { return system_calls.getcwd(buffer, size); }
 
 ssize_t sys_readlink(const char* path, char* buffer, std::size_t size)
 {

@@ -33,6 +33,8 @@ namespace talvikc::platform::posix {
     X(close, int, int)                                                       \
     X(fstat, int, int, struct stat*)                                         \
     X(stat, int, const char*, struct stat*)                                  \
+    X(lstat, int, const char*, struct stat*)                                 \
+    X(getcwd, char*, char*, std::size_t)                                     \
     X(opendir, DIR*, const char*)                                            \
     X(readdir, dirent*, DIR*)                                                \
     X(closedir, int, DIR*)                                                   \
@@ -79,6 +81,8 @@ ssize_t sys_write(int fd, const void* buffer, std::size_t size);
 int sys_close(int fd);
 int sys_fstat(int fd, struct stat* info);
 int sys_stat(const char* path, struct stat* info);
+int sys_lstat(const char* path, struct stat* info);
+char* sys_getcwd(char* buffer, std::size_t size);
 DIR* sys_opendir(const char* path);
 // NULL at the end of the directory with errno 0, or with errno set when the
 // read failed.

@@ -181,8 +181,8 @@ ClockFields read_clock_fields();
 // ---------------------------------------------------------------------------
 // Notes
 
-// kTakesNotes of platform.hpp: whether the host has a channel for notes
-// beside the console (standard error).
+// kTakesNotes of platform.hpp, a fact of the build: whether the host has a
+// channel for notes beside the console (standard error).
 
 // One note, where kTakesNotes: the program's name as the host's tools
 // prefix it, the text and the console's line end, on that channel, after
@@ -195,6 +195,12 @@ std::string_view not_found_reason(std::string_view name);
 
 // See executable_template in platform.hpp.
 std::string_view executable_template();
+
+// See current_directory and other_names in platform.hpp. Both are for
+// notes alone: a host call that fails gives "cannot tell" (empty, no other
+// names), never a failure of the run.
+std::string_view current_directory();
+OtherNames other_names(std::string_view name);
 
 // ---------------------------------------------------------------------------
 // Ending

@@ -81,6 +81,10 @@ std::string_view not_found_reason(std::string_view name) { return host::not_foun
 
 std::string_view executable_template() { return host::executable_template(); }
 
+std::string_view current_directory() { return host::current_directory(); }
+
+OtherNames other_names(std::string_view name) { return host::other_names(name); }
+
 void waited_for_file(std::string_view name)
 {
     waited_length = std::min(name.size(), sizeof waited_name);

@@ -47,6 +47,8 @@ namespace talvikc::platform::win32 {
     X(FormatMessageW, DWORD, DWORD, LPCVOID, DWORD, DWORD, LPWSTR, DWORD, va_list*)                      \
     X(GetModuleFileNameW, DWORD, HMODULE, LPWSTR, DWORD)                                                 \
     X(GetCommandLineW, LPWSTR)                                                                           \
+    X(GetCurrentDirectoryW, DWORD, DWORD, LPWSTR)                                                        \
+    X(GetFileInformationByHandle, BOOL, HANDLE, LPBY_HANDLE_FILE_INFORMATION)                            \
     X(SetErrorMode, UINT, UINT)                                                                          \
     X(ExitProcess, void, UINT)
 

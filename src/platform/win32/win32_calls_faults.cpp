@@ -108,7 +108,9 @@ const char* kinds_of(Call call)
     case Call::MultiByteToWideChar:
     case Call::WideCharToMultiByte: return "badchar,room,kill";
     case Call::FormatMessageW: return "notfound,kill";
-    case Call::GetModuleFileNameW: return "room,kill";
+    case Call::GetModuleFileNameW:
+    case Call::GetCurrentDirectoryW: return "room,kill";
+    case Call::GetFileInformationByHandle: return "device,handle,kill";
     default: return "kill";  // a call that cannot fail (GetLastError, Sleep, ...) can still be the last
     }
 }

@@ -161,4 +161,33 @@ std::string_view not_found_reason(std::string_view name)
     return "a hidden or system file";
 }
 
+std::string_view current_directory()
+{
+    static wchar_t wide[MAX_PATH];
+    static char path[MAX_PATH * 3 + 1];
+    const DWORD n = api.GetCurrentDirectoryW(MAX_PATH, wide);
+    if (n == 0 || n >= MAX_PATH) return {};
+    int length = win32::oem_text(wide, static_cast<int>(n), path, sizeof path - 1);
+    if (length <= 0) return {};
+    if (path[length - 1] != '\\') path[length++] = '\\';
+    return {path, static_cast<std::size_t>(length)};
+}
+
+OtherNames other_names(std::string_view name)
+{
+    OtherNames names;
+    win32::wide_name(name, win32::lookup_name);
+    const DWORD attributes = api.GetFileAttributesW(win32::lookup_name);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return names;
+    names.symbolic_link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    // No access asked: the count is the file's own, whoever holds it.
+    const HANDLE file = api.CreateFileW(win32::lookup_name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return names;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (api.GetFileInformationByHandle(file, &info)) names.links = info.nNumberOfLinks;
+    api.CloseHandle(file);
+    return names;
+}
+
 }  // namespace talvikc::platform::host

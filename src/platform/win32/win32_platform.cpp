@@ -147,8 +147,6 @@ void start()
 }
 }  // namespace win32
 
-const bool kTakesNotes = true;  // see write_note
-
 namespace host {
 
 // Standard output, held in memory until it fills or the program ends.
