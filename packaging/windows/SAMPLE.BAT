@@ -6,11 +6,13 @@ rem Change the node directory and the two paths to your own. "< NUL": a
 rem failure report does not wait for a key. "2>>": the line that names the
 rem file and the reason of every failure and missing file is kept in
 rem TALVIKC.ERR of the node directory.
-rem A node directory that is not there stops the batch file: the runs
-rem would read and write the TALVIKC.EXE of whatever folder is current. A
-rem folder with blanks stands in quotes: cd /d "C:\My BBS\NODE1".
-cd /d C:\PCB || goto nodir
-if not exist TALVIKC.EXE goto nodir
+rem A node directory that is not there, or holds no TALVIKC.EXE, stops the
+rem batch file before the cd: the runs would read and write the TALVIKC.EXE
+rem of whatever folder is current. A folder with blanks stands in quotes:
+rem if not exist "C:\My BBS\NODE1\TALVIKC.EXE" goto nodir
+rem cd /d "C:\My BBS\NODE1"
+if not exist C:\PCB\TALVIKC.EXE goto nodir
+cd /d C:\PCB
 if /i "%1"=="IN" goto logon
 talvikcw C:\PCB\MAIN\USERS C:\FD\LASTCALL.FD < NUL 2>> TALVIKC.ERR
 goto end

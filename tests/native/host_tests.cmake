@@ -5,6 +5,12 @@ add_executable(talvikc_native_tests native/native_runner.cpp native/terminal_tes
 target_link_libraries(talvikc_native_tests PRIVATE talvikc_scenarios GTest::gtest_main)
 add_dependencies(talvikc_native_tests talvikc)
 add_test(NAME e2e_native COMMAND talvikc_native_tests)
+# Limits of the host at the write of LASTCALL.FD, in-process over the
+# POSIX layer's table of system calls: a clock past the record's time
+# field, a file-size limit.
+add_executable(talvikc_limits_tests native/limits_test.cpp)
+target_link_libraries(talvikc_limits_tests PRIVATE talvikc_core talvikc_posix talvikc_test_support GTest::gtest_main)
+add_test(NAME limits_native COMMAND talvikc_limits_tests)
 # Many nodes of the native program at once on one board.
 add_executable(talvikc_many_nodes_native_tests native/many_nodes_test.cpp)
 target_link_libraries(talvikc_many_nodes_native_tests PRIVATE talvikc_scenarios GTest::gtest_main)

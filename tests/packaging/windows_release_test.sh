@@ -85,6 +85,20 @@ for read_only in no yes; do
     [ "$record" != 00000000 ] || fail "SAMPLE.BAT: the caller was cleared after a failed logoff"
   fi
 done
+# SAMPLE.BAT without its node directory: it stops with its line, and the
+# template TALVIKC.EXE of the folder it is started in stays as it came.
+rm -rf "$scratch/C"
+mkdir -p "$scratch/C/TALVIKCW"
+cp "$scratch/TALVIKCW/talvikcw.exe" "$scratch/TALVIKCW/SAMPLE.BAT" "$scratch/TALVIKCW/TALVIKC.EXE" "$scratch/C/TALVIKCW/"
+printf '@echo off\r\ncd /d C:\\TALVIKCW\r\ncall SAMPLE IN > NUL 2> C:\\SAMPLE.ERR\r\n' >"$scratch/C/CALL.BAT"
+chmod -R a+rX "$scratch"
+"$session" run rm -rf "$drive_c/PCB" "$drive_c/FD" "$drive_c/TALVIKCW" "$drive_c/SAMPLE.ERR"
+"$session" run cp -a "$scratch/C/." "$drive_c/"
+"$session" run wine cmd /c 'C:\CALL.BAT' </dev/null >/dev/null 2>&1 || true
+grep -q "^SAMPLE.BAT: no node directory C:.PCB with its TALVIKC.EXE: nothing run" "$drive_c/SAMPLE.ERR" ||
+  fail "SAMPLE.BAT without its node directory: $(cat "$drive_c/SAMPLE.ERR" 2>/dev/null)"
+cmp -s "$drive_c/TALVIKCW/TALVIKC.EXE" "$scratch/TALVIKCW/TALVIKC.EXE" ||
+  fail "SAMPLE.BAT without its node directory wrote into the template TALVIKC.EXE"
 # The tools as the read-me tries them: the archive unpacked in C:\TALVIKCW
 # on the PATH, a sample board in its layout under C:\TRY with the
 # TALVIKC.EXE beside the tool, and the read-me's lines run in C:\TRY\PCB.

@@ -71,6 +71,32 @@ std::vector<Scenario> handoff_scenarios()
                                         " - Updating TALVIKC.EXE", kLogEnded}),
                  .expect_files = {{"TALVIKC.EXE", exe_holding(12, 700)}}});
 
+    // A TALVIKC.EXE that another node reaches too, by a second hard link or
+    // through a symbolic link: the caller is saved, and the note says that
+    // nodes sharing the file share one waiting caller. (Wine shows a Unix
+    // symbolic link as the file it leads to: the Unix program alone.)
+    const std::string shared = ": nodes that share this file share one waiting caller; give each node its own "
+                               "copy of TALVIKC.EXE\n";
+    s.push_back({.name = "logon_into_a_hard_linked_executable_names_the_sharing",
+                 .files = logon_files(standard_exe(), node_file(12, 700)),
+                 .runs = {{kLogon, kBanner, 0, "talvikc: <DIR>TALVIKC.EXE: a file of 2 names (hard links)" + shared}},
+                 .expect_files = {{"TALVIKC.EXE", exe_holding(12, 700)}, {"NODE2.EXE", exe_holding(12, 700)}},
+                 .builds = Builds::HostsOnly,
+                 .prepare = [](const std::filesystem::path& dir) {
+                     std::filesystem::create_hard_link(dir / "TALVIKC.EXE", dir / "NODE2.EXE");
+                 }});
+    s.push_back({.name = "logon_through_a_symbolic_link_names_the_sharing",
+                 .files = {{"USERS", user_record({"A", "B"})},
+                           {"LASTCALL.FD", lastcall_file()},
+                           {"PCBOARD.SYS", node_file(12, 700)},
+                           {"NODE1/TALVIKC.EXE", standard_exe()}},
+                 .runs = {{kLogon, kBanner, 0, "talvikc: <DIR>TALVIKC.EXE: a symbolic link" + shared}},
+                 .expect_files = {{"NODE1/TALVIKC.EXE", exe_holding(12, 700)}},
+                 .builds = Builds::UnixOnly,
+                 .prepare = [](const std::filesystem::path& dir) {
+                     std::filesystem::create_symlink("NODE1/TALVIKC.EXE", dir / "TALVIKC.EXE");
+                 }});
+
     // Record numbers 1 to 32,767 are saved with a logon minute of the day
     // (0 to 1,439); 0 and below, or any other minute, save nothing.
     struct Node {
