@@ -147,6 +147,9 @@ std::vector<Scenario> handoff_scenarios()
                  .log = log_lines(log_to_banner(kLogonDebug) + kLogHandoffRead +
                                   Lines{" - Checking for PCBOARD.SYS", " - PCBOARD.SYS not found", kLogEnded}),
                  .expect_files = {{"TALVIKC.EXE", standard_exe()}}});
+    // Windows's words for the missing file.
+    s.back().runs[0].own_errors = {{Program::Windows, "talvikcw: *\\PCBOARD.SYS: *: nobody saved; the logon run reads "
+                                                      "it in the node directory, where PCBoard writes it\n"}};
 
     // No executable: three beeps, and the run ends before the node file is
     // looked for (there is none here, and no text says so).
