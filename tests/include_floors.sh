@@ -58,8 +58,9 @@ is_os_layer_file() {
 # held_output.hpp, the console buffer of the hosts whose writes are system
 # calls; failure_notes.hpp, the notes of the hosts that take notes;
 # binary_open.hpp, the fall-backs of a Binary open; drive_check.hpp, the
-# drive check of the hosts that have drives.
-layer_sees_shared='^platform/shared/(host|dos_errors|held_output|failure_notes|binary_open|drive_check)\.hpp$'
+# drive check of the hosts that have drives; outside_text.hpp, how a
+# console shows text of outside origin.
+layer_sees_shared='^platform/shared/(host|dos_errors|held_output|failure_notes|binary_open|drive_check|outside_text)\.hpp$'
 # Which of the platform's headers a file may include.
 platform_include_allowed() {
   case $2 in

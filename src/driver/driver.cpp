@@ -85,7 +85,7 @@ constexpr std::string_view kUsageBlock[] = {
     platform::beep();
     log_line({log_texts::kDash, path, log_texts::kNotFound});
     platform::note_not_found(path);
-    print_line({label, path, ") doesn't exist!"});
+    platform::print_outside_line(label, path, platform::TextOrigin::Typed, ") doesn't exist!");
     print_line();
     print_lines(kUsageBlock);
     end_run(log_texts::kExecutionEnded);

@@ -37,8 +37,9 @@ void show_caller_summary(const UserRecord& record)
 {
     platform::clear_screen();
     log_line(log_texts::kPrintingCaller);
-    platform::print_line({std::string_view(record.name.data(), record.name.size())});
-    platform::print_line({std::string_view(record.city.data(), record.city.size())});
+    // Callers type their name and city: the console shows them, never obeys them.
+    platform::print_outside_line({}, {record.name.data(), record.name.size()}, platform::TextOrigin::BoardFile);
+    platform::print_outside_line({}, {record.city.data(), record.city.size()}, platform::TextOrigin::BoardFile);
     platform::print_number_line(record.security_level);
     platform::print_number_line(record.times_on);
 }

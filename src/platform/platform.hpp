@@ -189,6 +189,22 @@ void print_line(TextPieces text);
 void print_line(const char* text);  // a text that is one literal
 void print_line();                  // an empty line
 
+// Where a text that prints comes from, when it is not the program's own:
+// PCBoard's files (a caller's name and city, in the DOS code page, typed
+// by callers), or the command line (a name a user typed, in the host's
+// own characters).
+enum class TextOrigin : std::uint8_t { BoardFile, Typed };
+
+// Prints a line as print_line does, of `before`, `outside` and `after`,
+// where `outside` is text of outside origin. On the console, it is shown
+// and never obeyed: its bytes from PCBoard's files as the characters the
+// DOS screen draws for them, a typed name with its control bytes made
+// harmless (see host::write_console_outside), each byte in one column, so
+// that the line keeps its layout. Where standard output is a file or a
+// pipe, every byte goes as it is.
+void print_outside_line(std::string_view before, std::string_view outside, TextOrigin origin,
+                        std::string_view after = {});
+
 // Prints a number as one text, a blank or minus sign, the decimal digits
 // and a blank, then a line end: 7 gives " 7 ", -12 gives "-12 ".
 void print_number_line(std::int32_t value);

@@ -165,6 +165,14 @@ void write_console(std::string_view bytes)
     }
 }
 
+// The memory console is a file: outside text goes into it as it is, and a
+// BEL among a caller's bytes is a byte of the text, not the program's beep.
+void write_console_outside(std::string_view bytes, TextOrigin)
+{
+    for (const char c : bytes)
+        if (world->console_size < sizeof world->console) world->console[world->console_size++] = c;
+}
+
 const std::string_view kConsoleLineEnd = "\n";
 
 int command_line_pieces() { return 1; }

@@ -328,7 +328,7 @@ std::vector<Scenario> fault_scenarios()
     s.push_back(fault({.name = "tab_inside_a_path",
                        .files = caller_files(),
                        .runs = {{"USERS\tX LASTCALL.FD", missing_file("Users file", "USERS\tX"), 0,
-                                 "talvikc: USERS\tX: No such file or directory\n"}}}));
+                                 "talvikc: USERS\\011X: No such file or directory\n"}}}));
     s.push_back(fault({.name = "carriage_return_ends_the_tail",
                        .files = caller_files() + std::vector<BoardFile>{{"PCBOARD.SYS", node_file(3, 100)}},
                        .runs = {{"USERS LASTCALL.FD\r/IN", kJohnShown}},  // a logoff run

@@ -132,7 +132,7 @@ TEST(NoteLine, KeepsItsLineEndWhenTheTextIsCut)
     };
     for (const Case& c : cases) {
         std::string room(c.room, '#');
-        const std::string_view line = note_line({room.data(), room.size()}, "talvikc", {c.text}, c.line_end);
+        const std::string_view line = note_line({room.data(), room.size()}, "talvikc", {c.text}, c.line_end, true);
         EXPECT_EQ(line, c.line) << c.room << " bytes of room";
     }
 }

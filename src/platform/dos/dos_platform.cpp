@@ -11,6 +11,7 @@
 #include "platform/shared/dos_errors.hpp"
 #include "platform/shared/drive_check.hpp"
 #include "platform/shared/host.hpp"
+#include "platform/shared/outside_text.hpp"
 
 // Filled by the start-up code.
 extern "C" {
@@ -184,6 +185,33 @@ void write_console(std::string_view text)
 {
     // A write of 0 bytes would cut a redirected file.
     if (!text.empty()) write_handle(kStdout, text.data(), static_cast<std::uint16_t>(text.size()));
+}
+
+// On the screen, DOS's console driver (and ANSI.SYS or DOSBox's own ANSI
+// behind it) acts on the control bytes: those of a caller's text are drawn
+// through the BIOS instead, as the character the screen shows for each,
+// at the cursor, which then moves on. Everything else goes through DOS.
+void write_console_outside(std::string_view bytes, TextOrigin)
+{
+    static const bool screen = is_console(kStdout, 2);
+    std::size_t run = 0;  // bytes before `at` still to go through DOS
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        const auto byte = static_cast<std::uint8_t>(bytes[at]);
+        if (!screen || !is_control_byte(byte)) continue;
+        write_console({bytes.data() + run, at - run});
+        run = at + 1;
+        load_registers(0x0F00, 0);  // BH = the page shown
+        dos::int10();
+        const std::uint16_t page = regs.bx & 0xFF00;
+        load_registers(0x0300, page);  // DH, DL = the cursor's row and column
+        dos::int10();
+        const std::uint16_t cursor = regs.dx;
+        load_registers(static_cast<std::uint16_t>(0x0A00 | byte), page, 1);  // the character, no attribute change
+        dos::int10();
+        load_registers(0x0200, page, 0, static_cast<std::uint16_t>(cursor + 1));
+        dos::int10();
+    }
+    write_console({bytes.data() + run, bytes.size() - run});
 }
 
 const std::string_view kConsoleLineEnd = "\r\n";

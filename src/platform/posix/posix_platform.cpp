@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/platform.hpp"
@@ -26,6 +27,7 @@
 #include "platform/shared/binary_open.hpp"
 #include "platform/shared/held_output.hpp"
 #include "platform/shared/host.hpp"
+#include "platform/shared/outside_text.hpp"
 
 // The program's load base, which GNU ld and LLVM's lld define for an ELF
 // program (Linux and the BSDs); a POSIX host whose linker has no such
@@ -180,6 +182,45 @@ void write_console(std::string_view bytes) { console.add(bytes); }
 // The host's line end on the console; files keep CR LF.
 const std::string_view kConsoleLineEnd = "\n";
 
+// Whether standard output is a terminal, asked once: the run clears the
+// screen first, and that look serves every later one.
+bool stdout_is_terminal()
+{
+    static const bool terminal = sys_isatty(STDOUT_FILENO);
+    return terminal;
+}
+
+// The terminal's character set, as the locale names it.
+Charset terminal_charset()
+{
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') return charset_of_locale(value);
+    }
+    return Charset::Ascii;
+}
+
+void write_console_outside(std::string_view bytes, TextOrigin origin)
+{
+    if (!stdout_is_terminal()) {
+        console.add(bytes);
+        return;
+    }
+    static const Charset charset = terminal_charset();
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        const auto byte = static_cast<std::uint8_t>(bytes[at]);
+        if (origin == TextOrigin::BoardFile) {
+            char character[3];
+            console.add({character, encode_character(kCp437Glyphs[byte], charset, character)});
+        } else if (must_escape(bytes, at, true)) {
+            const std::array<char, 4> escaped = octal_escape(byte);
+            console.add({escaped.data(), escaped.size()});
+        } else {
+            console.add(bytes.substr(at, 1));
+        }
+    }
+}
+
 Handle open_host_file(std::string_view name, FileKind kind, Access& granted)
 {
     const posix::HostName& found = posix::find_host_name_or_fail(name);
@@ -324,7 +365,7 @@ void write_note(TextPieces text)
 {
     console.flush();
     char room[PATH_MAX + 256];
-    const std::string_view line = note_line(room, posix::kProgramName, text, kConsoleLineEnd);
+    const std::string_view line = note_line(room, posix::kProgramName, text, kConsoleLineEnd, true);
     (void)!sys_write(STDERR_FILENO, line.data(), line.size());
 }
 
@@ -419,8 +460,7 @@ void delete_host_file(std::string_view found)
 void clear_host_screen()
 {
     // Only a terminal understands it; a file or pipe gets nothing.
-    static const bool terminal = sys_isatty(STDOUT_FILENO);
-    if (terminal) write_console("\x1b[H\x1b[2J");
+    if (stdout_is_terminal()) write_console("\x1b[H\x1b[2J");
 }
 
 int command_line_pieces() { return argument_count > 1 ? argument_count - 1 : 0; }

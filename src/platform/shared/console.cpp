@@ -54,6 +54,17 @@ void print_line(const char* text)
 
 void print_line() { console_line_end(); }
 
+void print_outside_line(std::string_view before, std::string_view outside, TextOrigin origin, std::string_view after)
+{
+    const std::size_t length = before.size() + outside.size() + after.size();
+    if (console_columns.needs_new_line(length)) console_line_end();
+    host::write_console(before);
+    host::write_console_outside(outside, origin);
+    host::write_console(after);
+    console_columns.advance(length);
+    console_line_end();
+}
+
 void print_number_line(std::int32_t value)
 {
     const NumberText number = format_number(value);

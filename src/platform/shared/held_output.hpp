@@ -6,10 +6,12 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string_view>
 
+#include "platform/shared/outside_text.hpp"
 #include "text/text_pieces.hpp"
 
 namespace talvikc::platform {
@@ -50,9 +52,12 @@ private:
 };
 
 // `program`, ": ", the text and `line_end` in `room`, cut to fit with the
-// line end kept: one note's line.
+// line end kept: one note's line. A note quotes names and words of outside
+// origin, which may hold any byte: the bytes that a terminal would act on
+// (see must_escape; `c1` where it may read C1 controls) are escaped as
+// \ooo, so that the line is shown and never obeyed.
 inline std::string_view note_line(std::span<char> room, std::string_view program, TextPieces text,
-                                  std::string_view line_end)
+                                  std::string_view line_end, bool c1)
 {
     std::size_t length = 0;
     const auto add = [&](std::string_view piece, std::size_t keep) {
@@ -62,7 +67,13 @@ inline std::string_view note_line(std::span<char> room, std::string_view program
     };
     add(program, line_end.size());
     add(": ", line_end.size());
-    for (const TextPiece& piece : text) add(piece.text, line_end.size());
+    for (const TextPiece& piece : text)
+        for (std::size_t at = 0; at < piece.text.size(); ++at) {
+            const std::array<char, 4> escaped = octal_escape(static_cast<std::uint8_t>(piece.text[at]));
+            add(must_escape(piece.text, at, c1) ? std::string_view(escaped.data(), escaped.size())
+                                                : piece.text.substr(at, 1),
+                line_end.size());
+        }
     add(line_end, 0);
     return {room.data(), length};
 }

@@ -129,6 +129,16 @@ void delete_host_file(std::string_view found);
 // nobody to tell: that is no failure.
 void write_console(std::string_view bytes);
 
+// Bytes of outside origin to standard output (see print_outside_line).
+// Where standard output is the console: bytes from PCBoard's files as the
+// characters of code page 437 that the DOS screen draws for them (a '?'
+// where the console has no such character), typed bytes with those that
+// a terminal would act on escaped (\ooo) or drawn as their glyphs; one
+// column a byte but for an escape. Elsewhere, the bytes as they are. A
+// host that takes the console's kind from its first look (clearing the
+// screen) makes no further call to tell it.
+void write_console_outside(std::string_view bytes, TextOrigin origin);
+
 // The host's line end on the console (files always get CR LF): CR LF on
 // DOS and Windows, LF on a POSIX host.
 extern const std::string_view kConsoleLineEnd;

@@ -39,6 +39,7 @@ namespace talvikc::platform::win32 {
     X(GetConsoleMode, BOOL, HANDLE, LPDWORD)                                                             \
     X(GetConsoleScreenBufferInfo, BOOL, HANDLE, PCONSOLE_SCREEN_BUFFER_INFO)                             \
     X(FillConsoleOutputCharacterW, BOOL, HANDLE, WCHAR, DWORD, COORD, LPDWORD)                           \
+    X(WriteConsoleW, BOOL, HANDLE, const VOID*, DWORD, LPDWORD, LPVOID)                                  \
     X(FillConsoleOutputAttribute, BOOL, HANDLE, WORD, DWORD, COORD, LPDWORD)                             \
     X(SetConsoleCursorPosition, BOOL, HANDLE, COORD)                                                     \
     X(FlushConsoleInputBuffer, BOOL, HANDLE)                                                             \

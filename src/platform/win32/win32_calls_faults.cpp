@@ -96,6 +96,7 @@ const char* kinds_of(Call call)
     case Call::GetConsoleMode:
     case Call::GetConsoleScreenBufferInfo:
     case Call::FillConsoleOutputCharacterW:
+    case Call::WriteConsoleW:
     case Call::FillConsoleOutputAttribute:
     case Call::SetConsoleCursorPosition:
     case Call::FlushConsoleInputBuffer:

@@ -22,6 +22,7 @@
 #include "platform/shared/binary_open.hpp"
 #include "platform/shared/held_output.hpp"
 #include "platform/shared/host.hpp"
+#include "platform/shared/outside_text.hpp"
 #include "platform/win32/win32_calls.hpp"
 #include "platform/win32/win32_names.hpp"
 #include "platform/win32/win32_notes.hpp"
@@ -151,6 +152,37 @@ namespace host {
 
 // Standard output, held in memory until it fills or the program ends.
 void write_console(std::string_view bytes) { console.add(bytes); }
+
+// On a console, a caller's text goes out as characters, the DOS screen's
+// glyphs of code page 437, so that it reads right whatever the console's
+// code page is and no byte of it acts as a control; typed names keep their
+// bytes in the console's code page, with the controls escaped.
+void write_console_outside(std::string_view bytes, TextOrigin origin)
+{
+    static const bool on_console = is_console(STD_OUTPUT_HANDLE);
+    if (!on_console) {
+        console.add(bytes);
+        return;
+    }
+    if (origin == TextOrigin::Typed) {
+        for (std::size_t at = 0; at < bytes.size(); ++at) {
+            const std::array<char, 4> escaped = octal_escape(static_cast<std::uint8_t>(bytes[at]));
+            console.add(must_escape(bytes, at, false) ? std::string_view(escaped.data(), escaped.size())
+                                                      : bytes.substr(at, 1));
+        }
+        return;
+    }
+    console.flush();
+    const HANDLE output = api.GetStdHandle(STD_OUTPUT_HANDLE);
+    while (!bytes.empty()) {
+        wchar_t characters[128];
+        const std::size_t n = std::min(bytes.size(), std::size(characters));
+        for (std::size_t i = 0; i < n; ++i) characters[i] = kCp437Glyphs[static_cast<std::uint8_t>(bytes[i])];
+        DWORD written = 0;
+        api.WriteConsoleW(output, characters, static_cast<DWORD>(n), &written, nullptr);
+        bytes.remove_prefix(n);
+    }
+}
 
 const std::string_view kConsoleLineEnd = "\r\n";
 
@@ -312,7 +344,7 @@ void write_note(TextPieces text)
 {
     console.flush();
     char room[2048];
-    win32::write_errors(note_line(room, win32::kProgramName, text, kConsoleLineEnd));
+    win32::write_errors(note_line(room, win32::kProgramName, text, kConsoleLineEnd, false));
 }
 
 std::string_view executable_template()
