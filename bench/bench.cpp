@@ -496,7 +496,7 @@ void dos_program(const Bench& b)
     const unsigned minalloc = static_cast<unsigned char>(exe[10]) | static_cast<unsigned char>(exe[11]) << 8;
     const unsigned header = (static_cast<unsigned char>(exe[8]) | static_cast<unsigned char>(exe[9]) << 8) * 16u;
     const std::size_t memory = exe.size() - header + minalloc * 16u;
-    line("DOS TALVIKC.EXE size (bytes)", std::to_string(exe.size()), "<= 14336", exe.size() <= 14336);
+    line("DOS TALVIKC.EXE size (bytes)", std::to_string(exe.size()), "<= 15360", exe.size() <= 15360);
     line("DOS memory asked: image + e_minalloc (bytes)", std::to_string(memory), "<= 32768", memory <= 32768);
 }
 

@@ -33,7 +33,7 @@ TEST(DosExecutable, HeaderDescribesTheWholeFileAndOneSegment)
     EXPECT_LT(image + extra, 0x10000u) << "code, data, BSS and stack must share one segment";
     EXPECT_LT(read_le16(exe, 0x14), image) << "entry point";
     EXPECT_EQ(read_le16(exe, 0x16), 0) << "CS is the image's segment";
-    EXPECT_LE(exe.size(), 16u * 1024) << "TALVIKC.EXE outgrew 16 KiB";
+    EXPECT_LE(exe.size(), 15u * 1024) << "TALVIKC.EXE outgrew its 15 KiB";
 }
 
 struct Instruction {

@@ -6,7 +6,8 @@ if(TALVIKC_DOS_EXE)
     TALVIKC_DOSBOX_PATH="${TALVIKC_DOSBOX}"
     TALVIKC_NODE_PATH="${TALVIKC_NODE}"
     TALVIKC_DOSBOX_X_RUNNER="${CMAKE_CURRENT_SOURCE_DIR}/dosbox-x/runner.js"
-    TALVIKC_DOS_TEST_EXE_PATH="${TALVIKC_DOS_TEST_EXE_FOR_TESTS}")
+    TALVIKC_DOS_TEST_EXE_PATH="${TALVIKC_DOS_TEST_EXE_FOR_TESTS}"
+    TALVIKC_DOS_SCREEN_DUMP_PATH="${TALVIKC_DOS_SCREEN_DUMP_EXE}")
   target_link_libraries(talvikc_dos_sessions PUBLIC talvikc_scenarios)
   # name:its,sources
   set(dos_programs
@@ -17,14 +18,15 @@ if(TALVIKC_DOS_EXE)
     "e2e_dosbox_x:dos/dosbox_x_runner.cpp"
     "full_disk_dosbox_x:dos/dosbox_x_full_disk_test.cpp"
     "processor_dosbox_x:dos/dosbox_x_processor_test.cpp,dos/dosbox_x_unattended_test.cpp"
-    "many_nodes_dosbox:dos/dosbox_many_nodes_test.cpp")
+    "many_nodes_dosbox:dos/dosbox_many_nodes_test.cpp"
+    "screen_dos:dos/dos_screen_test.cpp")
   foreach(entry IN LISTS dos_programs)
     string(REPLACE ":" ";" parts "${entry}")
     string(REPLACE "," ";" parts "${parts}")
     list(POP_FRONT parts name)
     add_executable(talvikc_${name}_tests ${parts})
     target_link_libraries(talvikc_${name}_tests PRIVATE talvikc_dos_sessions GTest::gtest_main)
-    add_dependencies(talvikc_${name}_tests talvikc talvikc_dos talvikc_dos_test_build)
+    add_dependencies(talvikc_${name}_tests talvikc talvikc_dos talvikc_dos_test_build talvikc_dos_screen_dump)
     add_test(NAME ${name} COMMAND talvikc_${name}_tests)
   endforeach()
   add_test(NAME dos_release COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/dos_release_test.sh
@@ -35,5 +37,6 @@ if(TALVIKC_DOS_EXE)
   # Every test of the DOS program: ctest -L dos; in DOSBox-X alone: -L dosbox-x.
   set_tests_properties(e2e_dos full_host_disk_dosbox dos_executable fault_sweep_dos many_nodes_dosbox dos_release
                        examples PROPERTIES LABELS dos)
+  set_tests_properties(screen_dos PROPERTIES LABELS "dos;dosbox-x")
   set_tests_properties(e2e_dosbox_x full_disk_dosbox_x processor_dosbox_x PROPERTIES LABELS "dos;dosbox-x")
 endif()

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <string>
 
+#include "support/fixtures.hpp"
+#include "support/hostile_text.hpp"
 #include "support/native_process.hpp"
 
 namespace talvikc::e2e {
@@ -122,6 +124,46 @@ TEST_F(Terminal, InputFromNullNeverWaitsForAKey)
     read_until("never shown", 100);
     EXPECT_EQ(output_.find("Hit any key"), std::string::npos) << output_;
     child_ = -1;
+}
+
+}  // namespace
+}  // namespace talvikc::e2e
+
+namespace talvikc::e2e {
+namespace {
+
+// A caller's hostile name and city on a terminal, in a UTF-8 locale and in
+// LANG=C: shown as the DOS screen draws them, in the terminal's charset,
+// with a '?' for what it lacks, and nothing of them obeyed.
+TEST(TerminalCallerText, IsShownAndNeverObeyed)
+{
+    for (const char* locale : {"C.UTF-8", "C"})
+        for (const HostileText& row : hostile_texts()) {
+            SCOPED_TRACE(std::string(row.name) + ", LANG=" + locale);
+            ScratchDirectory dir("terminal_text");
+            write_file(dir.path() / "USERS", user_record({row.text, row.text, 7, 12}));
+            write_file(dir.path() / "LASTCALL.FD", lastcall_file());
+            write_file(dir.path() / "TALVIKC.EXE", exe_holding(1, 600));
+            setenv("LANG", locale, 1);
+            unsetenv("LC_ALL");
+            unsetenv("LC_CTYPE");
+            const TerminalChild child =
+                start_on_terminal({TALVIKC_NATIVE_PATH, "USERS", "LASTCALL.FD"}, dir.path(), nullptr, true);
+            std::string output;
+            const bool ended = read_terminal_until(child.master, output, " 12 \r\n", 20000, 0);
+            int status = 0;
+            waitpid(child.pid, &status, 0);
+            close(child.master), close(child.slave);
+            ASSERT_TRUE(ended) << output;
+            const std::string shown = std::string(locale) == "C" ? row.ascii : row.utf8;
+            const std::size_t cleared = output.rfind("\x1b[H\x1b[2J");
+            ASSERT_NE(cleared, std::string::npos) << output;
+            EXPECT_EQ(output.substr(cleared + 7),
+                      shown + std::string(25 - row.text.size(), ' ') + "\r\n" + shown +
+                          std::string(24 - row.text.size(), ' ') + "\r\n 7 \r\n 12 \r\n");
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+    unsetenv("LANG");
 }
 
 }  // namespace

@@ -182,6 +182,30 @@ std::vector<Scenario> driver_scenarios()
                            "talvikc: the path of USERS is empty: two blanks or \"\" stand in its place\n"}},
                  .expect_files = {{"TALVIKC.EXE", exe_holding(3, 100)}},
                  .builds = Builds::WindowsOnly});
+    // Characters that Windows's best fit would turn into others: the
+    // full-width /IN, full-width quotes around a path, an unpaired
+    // surrogate, a character that the OEM code page lacks. Each is a bad
+    // name before anything is read: never a switch, a quote or a '?'.
+    {
+        const auto utf16 = [](const std::u16string& text) {
+            Bytes bytes(1, '\0');  // the Windows runner's mark of a UTF-16LE tail
+            for (const char16_t c : text) bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+            return bytes;
+        };
+        const std::string note = "talvikc: the command line: holds a character that the OEM code page has no byte for\n";
+        for (const auto& [name, tail] :
+             {std::pair{"full_width_switch", utf16(u"USERS LASTCALL.FD \uFF0F\uFF29\uFF2E")},
+              std::pair{"full_width_quotes", utf16(u"\uFF02USERS\uFF02 LASTCALL.FD /IN")},
+              std::pair{"unpaired_surrogate", utf16(u"USERS\xD800 LASTCALL.FD /IN")},
+              std::pair{"character_without_an_oem_byte", utf16(u"USERS\u4E2D LASTCALL.FD /IN")}}) {
+            s.push_back({.name = std::string("command_line_") + name + "_is_a_bad_name",
+                         .files = with_node,
+                         .runs = {{tail, fatal("Bad file name"), 255, note}},
+                         .log = log_absent(),
+                         .expect_files = {{"TALVIKC.EXE", standard_exe()}, {"LASTCALL.FD", lastcall_file()}},
+                         .builds = Builds::WindowsOnly});
+        }
+    }
     // The longest tail that COMMAND.COM and DOSBox hand over: 126 bytes
     // with the blank before it (the PSP's 127 hold the carriage return
     // after them). Its last byte counts, here the N of /IN.

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "support/fixtures.hpp"
+#include "support/hostile_text.hpp"
 #include "scenarios/scenario.hpp"
 
 using namespace std::string_literals;
@@ -117,6 +118,13 @@ std::vector<Scenario> logoff_scenarios()
     for (const Row& r : rows)
         s.push_back(transfer(std::string("logoff_") + r.name, r.user,
                              {r.name_text, r.city_text, r.user.security_level, r.user.times_on}));
+
+    // Hostile names and cities, and the DOS code page's letters, with
+    // standard output a file: every byte goes there as it is, and into
+    // LASTCALL.FD.
+    for (const HostileText& row : hostile_texts())
+        s.push_back(transfer(std::string("logoff_caller_text_to_a_file_") + row.name, {row.text, row.text, 7, 12},
+                             {row.text, row.text, 7, 12}));
 
     // The record of the saved number is the one read: record 3 of 3.
     {

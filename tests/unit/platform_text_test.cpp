@@ -9,6 +9,7 @@
 #include "platform/shared/command_tail_builder.hpp"
 #include "platform/shared/console_text.hpp"
 #include "platform/shared/held_output.hpp"
+#include "platform/shared/outside_text.hpp"
 
 namespace talvikc::platform {
 namespace {
@@ -135,6 +136,54 @@ TEST(NoteLine, KeepsItsLineEndWhenTheTextIsCut)
         const std::string_view line = note_line({room.data(), room.size()}, "talvikc", {c.text}, c.line_end, true);
         EXPECT_EQ(line, c.line) << c.room << " bytes of room";
     }
+}
+
+// A note quotes names of outside origin: what a terminal would act on is
+// escaped as coreutils quote it, and nothing else. Where the terminal may
+// read C1 controls (a Unix host), those too, as bytes and as UTF-8; on
+// Windows the same bytes are letters of the OEM code page.
+TEST(NoteLine, EscapesWhatATerminalWouldObey)
+{
+    struct Case {
+        std::string_view text;
+        bool c1;
+        std::string_view line;
+    };
+    const Case cases[] = {
+        {"\x1b]0;title\a: x", true, "talvikc: \\033]0;title\\007: x\n"},
+        {"USERS\tX\r\x7f", true, "talvikc: USERS\\011X\\015\\177\n"},
+        {"\x9b" "31m", true, "talvikc: \\23331m\n"},
+        {"\xc2\x9b" "31m", true, "talvikc: \\302\\23331m\n"},
+        {"K\xc3\xb6ln \xe2\x94\x80 \xc2\xa0", true, "talvikc: K\xc3\xb6ln \xe2\x94\x80 \xc2\xa0\n"},
+        {"\xff\xfe \xe9", true, "talvikc: \xff\xfe \xe9\n"},
+        {"K\x94ln \x9b\x1b", false, "talvikc: K\x94ln \x9b\\033\n"},
+    };
+    for (const Case& c : cases) {
+        std::string room(256, '#');
+        EXPECT_EQ(note_line({room.data(), room.size()}, "talvikc", {c.text}, "\n", c.c1), c.line) << c.text;
+    }
+}
+
+// The terminal's charset from the locale's name, and a caller's byte in it.
+TEST(OutsideText, CharsetOfTheLocaleAndItsCharacters)
+{
+    EXPECT_EQ(charset_of_locale("en_US.UTF-8"), Charset::Utf8);
+    EXPECT_EQ(charset_of_locale("de_DE.utf8@euro"), Charset::Utf8);
+    EXPECT_EQ(charset_of_locale("de_DE.ISO-8859-1"), Charset::Latin1);
+    EXPECT_EQ(charset_of_locale("C"), Charset::Ascii);
+    EXPECT_EQ(charset_of_locale("POSIX"), Charset::Ascii);
+    EXPECT_EQ(charset_of_locale("ja_JP.eucJP"), Charset::Ascii);
+    const auto shown = [](std::uint8_t byte, Charset charset) {
+        char out[3];
+        return std::string(out, encode_character(kCp437Glyphs[byte], charset, out));
+    };
+    EXPECT_EQ(shown(0x94, Charset::Utf8), "\xc3\xb6");        // o with diaeresis
+    EXPECT_EQ(shown(0x94, Charset::Latin1), "\xf6");
+    EXPECT_EQ(shown(0x94, Charset::Ascii), "?");
+    EXPECT_EQ(shown(0x1B, Charset::Utf8), "\xe2\x86\x90");   // the left arrow DOS draws for ESC
+    EXPECT_EQ(shown(0x1B, Charset::Latin1), "?");
+    EXPECT_EQ(shown(0x00, Charset::Ascii), " ");
+    EXPECT_EQ(shown('A', Charset::Ascii), "A");
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // start from a Unix command does not give (it quotes each argument, so an
 // empty word arrives as ""): run_tail PROGRAM TAIL_FILE starts PROGRAM
 // with the command line "talvikcw", a blank and the bytes of TAIL_FILE,
-// read in the OEM code page as a batch file's bytes are. Its exit code is
+// read in the OEM code page as a batch file's bytes are (or, after a NUL,
+// as UTF-16LE characters). Its exit code is
 // the program's; its standard handles are the program's too, unless a
 // third word says otherwise: "none" starts the program with no standard
 // handles at all, "detached" as a detached process (no console, nothing
@@ -25,7 +26,14 @@ int wmain(int argc, wchar_t** argv)
         return 121;
     CloseHandle(file);
     std::wstring line = L"talvikcw ";
-    if (!tail.empty()) {
+    if (!tail.empty() && tail[0] == '\0') {
+        // A NUL, which no command line holds, and UTF-16LE characters, taken
+        // as they are, unpaired surrogates and all: characters that no OEM
+        // byte stands for.
+        for (std::size_t at = 1; at + 1 < tail.size(); at += 2)
+            line += static_cast<wchar_t>(static_cast<unsigned char>(tail[at]) |
+                                         static_cast<unsigned char>(tail[at + 1]) << 8);
+    } else if (!tail.empty()) {
         std::wstring wide(tail.size(), L'\0');
         const int length = MultiByteToWideChar(CP_OEMCP, 0, tail.data(), static_cast<int>(tail.size()), wide.data(),
                                           static_cast<int>(wide.size()));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/fixtures.hpp"
+#include "support/hostile_text.hpp"
 #include "support/native_process.hpp"
 #include "windows/wine_process.hpp"
 
@@ -107,6 +108,42 @@ TEST_F(WineConsole, FailureReportWithInputFromNulEndsAtOnce)
     ASSERT_NE(report, std::string::npos) << shown_;
     ASSERT_NE(note, std::string::npos) << shown_;
     EXPECT_LT(report, note) << shown_;
+}
+
+// A caller's hostile name and city on Wine's console, from both programs:
+// shown as the DOS screen's characters (WriteConsoleW), so that what the
+// console sends to its terminal holds each glyph and none of the
+// sequences. The one-byte sequences (BEL, BS, CR) Wine's console would
+// draw as its own, so the rows with an escape sequence or a letter tell.
+TEST(WineConsoleCallerText, IsShownAndNeverObeyed)
+{
+    for (const char* program : {"talvikcw.exe", "talvikcw32.exe"})
+        for (const HostileText& row : hostile_texts()) {
+            SCOPED_TRACE(std::string(program) + ", " + row.name);
+            ScratchDirectory dir("wine-console-text");
+            write_file(dir.path() / "USERS", user_record({row.text, row.text, 7, 12}));
+            write_file(dir.path() / "LASTCALL.FD", lastcall_file());
+            write_file(dir.path() / "TALVIKC.EXE", exe_holding(1, 600));
+            hand_to_wine_user(dir.path());
+            std::vector<std::string> argv = {TALVIKC_WINE_SESSION};
+            for (const std::string& w : as_wine_user({"wine", (wine_programs() / program).string(), "USERS",
+                                                      "LASTCALL.FD"}))
+                argv.push_back(w);
+            const TerminalChild child = start_on_terminal(argv, dir.path(), nullptr, true, 60);
+            close(child.slave);
+            std::string shown;
+            const bool ended = read_terminal_until(child.master, shown, " 12", 30000);
+            int status = 0;
+            waitpid(child.pid, &status, 0);
+            close(child.master);
+            ASSERT_TRUE(ended) << shown;
+            EXPECT_NE(shown.find(row.utf8), std::string::npos) << shown;
+            if (row.text.find('\x1b') != std::string::npos)
+                EXPECT_EQ(shown.find(row.text.substr(0, row.text.find_first_of("\a\x1b", 1))), std::string::npos)
+                    << "the sequence reached the terminal: " << shown;
+            EXPECT_TRUE(read_file(dir.path() / "TALVIKC.EXE") == exe_holding(0, 0)) << "the call did not end";
+            if (HasFailure()) dir.keep();
+        }
 }
 
 }  // namespace

@@ -123,5 +123,22 @@ if(TALVIKC_DOS_AVAILABLE)
     talvikc_dos_program(TALVIKCT.EXE "${TALVIKC_DOS_FAULT_GATE}")
     add_custom_target(talvikc_dos_test_build ALL DEPENDS "${TALVIKC_DOS_TEST_EXE}")
     add_dependencies(talvikc_dos_test_build talvikc_dos_objects)
+    # SCRDUMP.EXE: what the text screen holds, to a file, for the tests that
+    # read the screen a DOS run left.
+    talvikc_dos_objects(TALVIKC_DOS_SCREEN_DUMP SOURCES tests/dos/screen_dump.cpp)
+    set(TALVIKC_DOS_SCREEN_DUMP_EXE "${CMAKE_BINARY_DIR}/SCRDUMP.EXE")
+    add_custom_command(
+      OUTPUT "${TALVIKC_DOS_SCREEN_DUMP_EXE}"
+      COMMAND ${CMAKE_CXX_COMPILER} ${TALVIKC_DOS_FLAGS} -nostdlib -static
+              -Wl,-m,elf_i386 -Wl,--gc-sections -Wl,--build-id=none -Wl,-z,noexecstack -Wl,--no-warn-rwx-segments
+              -T "${CMAKE_SOURCE_DIR}/src/platform/dos/link.ld" -o "${CMAKE_BINARY_DIR}/dos/SCRDUMP.EXE.elf"
+              ${TALVIKC_DOS_PLAIN_OBJECTS} ${TALVIKC_DOS_SCREEN_DUMP}
+      COMMAND ${CMAKE_OBJCOPY} -O binary "${CMAKE_BINARY_DIR}/dos/SCRDUMP.EXE.elf" "${TALVIKC_DOS_SCREEN_DUMP_EXE}"
+      DEPENDS ${TALVIKC_DOS_PLAIN_OBJECTS} ${TALVIKC_DOS_SCREEN_DUMP} "${CMAKE_SOURCE_DIR}/src/platform/dos/link.ld"
+      BYPRODUCTS "${CMAKE_BINARY_DIR}/dos/SCRDUMP.EXE.elf"
+      COMMENT "DOS: linking SCRDUMP.EXE"
+      VERBATIM)
+    add_custom_target(talvikc_dos_screen_dump ALL DEPENDS "${TALVIKC_DOS_SCREEN_DUMP_EXE}")
+    add_dependencies(talvikc_dos_screen_dump talvikc_dos_objects)
   endif()
 endif()

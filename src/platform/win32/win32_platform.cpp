@@ -141,9 +141,18 @@ void start()
 {
     api.SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     const wchar_t* rest = after_program_name(api.GetCommandLineW());
-    const int length = api.WideCharToMultiByte(CP_OEMCP, 0, rest, -1, command_line, sizeof command_line, nullptr, nullptr);
+    // No character may stand in for another: Windows's best fit would make
+    // a full-width solidus and letters (U+FF0F U+FF29 U+FF2E) the switch
+    // /IN, full-width quotation marks quotes, and a character without an
+    // OEM byte '?'. Such a character is a bad name.
+    BOOL lost = FALSE;
+    const int length = api.WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, rest, -1, command_line,
+                                               sizeof command_line, nullptr, &lost);
     // A command line that cannot be read must not run as an empty one.
     if (length <= 0) fail_on("the command line", api.GetLastError(), Failure::BadFileName);
+    if (lost)
+        fail_because("the command line", "holds a character that the OEM code page has no byte for",
+                     Failure::BadFileName);
     command_line_length = static_cast<std::size_t>(length - 1);
 }
 }  // namespace win32
