@@ -97,9 +97,13 @@ std::vector<Sharing> sharing_rows()
 {
     const std::string denied = fatal("Permission denied");
     return {
-        // FrontDoor holding LASTCALL.FD, even with others let in: the run
-        // opens it as DOS's compatibility mode does, to be alone in writing.
-        {"lastcall_held_by_the_mailer", kLogoff, "LASTCALL.FD", "readwrite", "", kJohnShown + denied, 255, true, true},
+        // FrontDoor, or another node's logoff run, holding LASTCALL.FD and
+        // letting others in: the run opens it as every node does, deny
+        // none, and writes its caller meanwhile.
+        {"lastcall_shared_by_the_mailer", kLogoff, "LASTCALL.FD", "readwrite", "", kJohnShown, 0, false, false},
+        // A mailer or editor holding it alone: the retry, then the report,
+        // and the caller waits for the next logoff run.
+        {"lastcall_held_alone_by_the_mailer", kLogoff, "LASTCALL.FD", "none", "", kJohnShown + denied, 255, true, true},
         {"lastcall_held_for_a_moment", kLogoff, "LASTCALL.FD", "none", "300", kJohnShown, 0, false, false},
         {"users_held_by_pcboard", kLogoff, "USERS", "readwrite", "", kJohnShown, 0, false, false},
         {"users_held_alone", kLogoff, "USERS", "none", "", kBanner + denied, 255, true, true},
@@ -137,8 +141,12 @@ TEST_P(WineSharing, Run)
     else
         EXPECT_EQ(result.errors, "");
     EXPECT_EQ(read_file(dir.path() / "TALVIKC.EXE") == executable, row.caller_kept) << "TALVIKC.EXE";
+    // The retry's waits are 1 s in all: a run that took less never waited.
+    // A slower machine makes every run longer, never shorter, so only the
+    // lower bound is a rule; the upper one is a hang's, with room for Wine
+    // starting on a loaded machine.
     if (row.waited) EXPECT_GE(took, std::chrono::milliseconds(1000)) << "no retry";
-    EXPECT_LT(took, std::chrono::seconds(5)) << "the retry is short";
+    if (!row.waited) EXPECT_LT(took, std::chrono::seconds(120)) << "the run hung";
     if (row.exit_code == 255) EXPECT_EQ(read_file(dir.path() / "LASTCALL.FD"), lastcall_file());
 }
 

@@ -59,10 +59,12 @@ constexpr bool can_write(Access access) { return (static_cast<int>(access) & 2) 
 // another program holds against the open is PermissionDenied.
 //
 // Sharing is the host's: DOS takes FileKind's modes as they are; a host
-// without a compatibility mode lets others read a compatibility file alone
-// and read and write a deny-none one (Win32's share modes), and may try a
-// held file again for a short, bounded time first (a virus scanner holds
-// a file it checks for a moment); a host without sharing takes no lock.
+// without a compatibility mode (Win32's share modes) lets others read a
+// text file alone and read and write every other kind, Binary included,
+// so that nodes share LASTCALL.FD and TALVIKC.EXE as on a host without
+// sharing, and may try a held file again for a short, bounded time first
+// (a virus scanner holds a file it checks for a moment); a host without
+// sharing takes no lock.
 Handle open_host_file(std::string_view name, FileKind kind, Access& granted);
 
 // A read or write that the access granted at the open does not allow ends

@@ -213,10 +213,16 @@ Handle open_host_file(std::string_view name, FileKind kind, Access& granted)
         handle = try_open(kWriteOnly, kCompatibility, CREATE_NEW, typed, budget, error);
         break;
     case FileKind::Binary: {
-        // Access denied is a refusal (a read-only file); a sharing or lock
-        // violation is another program's hold, which ends the fall-backs.
+        // Deny none, as every node's run opens LASTCALL.FD and its own
+        // TALVIKC.EXE: two nodes' logoff runs that meet never wait for each
+        // other, and the read-back after the commit tells whose caller
+        // LASTCALL.FD holds, as on a host without sharing. A program that
+        // holds the file without letting others write (a mailer, an editor)
+        // still refuses the open. Access denied is a refusal (a read-only
+        // file); a sharing or lock violation is another program's hold,
+        // which ends the fall-backs.
         const host::Access access = open_with_fall_backs([&](host::Access step) {
-            handle = try_open(mode_for(step), kCompatibility, OPEN_ALWAYS, typed, budget, error);
+            handle = try_open(mode_for(step), kDenyNone, OPEN_ALWAYS, typed, budget, error);
             if (handle != INVALID_HANDLE_VALUE || error != ERROR_ACCESS_DENIED) return false;
             if (refused_access == 0) refused_access = error;
             return true;
