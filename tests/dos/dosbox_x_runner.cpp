@@ -85,7 +85,8 @@ TEST_P(DosX, Scenario)
         // failure report waits for a key (the runner presses one).
         if (run.exit_code == 255) run.console += "\nHit any key to return to system\n";
         run.console = as_passed_on(run.console);
-        expect_run(run, session.results[i].exit_code, session.results[i].console, true);
+        if (scenario.console_to_a_file) EXPECT_EQ(session.results[i].exit_code, run.exit_code);
+        else expect_run(run, session.results[i].exit_code, session.results[i].console, true);
     }
     expect_outcome(scenario, session.outcome(scenario));
 }

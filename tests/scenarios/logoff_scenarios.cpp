@@ -122,9 +122,11 @@ std::vector<Scenario> logoff_scenarios()
     // Hostile names and cities, and the DOS code page's letters, with
     // standard output a file: every byte goes there as it is, and into
     // LASTCALL.FD.
-    for (const HostileText& row : hostile_texts())
+    for (const HostileText& row : hostile_texts()) {
         s.push_back(transfer(std::string("logoff_caller_text_to_a_file_") + row.name, {row.text, row.text, 7, 12},
                              {row.text, row.text, 7, 12}));
+        s.back().console_to_a_file = true;
+    }
 
     // The record of the saved number is the one read: record 3 of 3.
     {

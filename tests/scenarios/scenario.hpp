@@ -169,6 +169,12 @@ struct Scenario {
     // system left full after the layout.
     std::function<void(const std::filesystem::path&)> prepare;
     bool full_disk = false;
+    // Standard output must be a file for `console` to hold: the runs show
+    // a caller's text, which the screen draws otherwise (its control bytes
+    // through the BIOS on DOS). A runner that reads the screen rather than
+    // a file (DOSBox-X's) checks only the exit code; the screen itself is
+    // the DOS screen test's to read.
+    bool console_to_a_file = false;
 };
 
 // Test parameters print as their names.
