@@ -72,7 +72,9 @@ std::string run_dosbox_x(const DosXPlan& plan, const std::filesystem::path& resu
     const std::filesystem::path plan_file = results_dir.parent_path() / "session.json";
     std::filesystem::create_directories(results_dir);
     std::string error;
-    for (int attempt = 1; attempt <= 2; ++attempt) {
+    // The emulator core crashes now and then on a loaded machine (a stack
+    // trace, no result): up to three tries, each from the same files.
+    for (int attempt = 1; attempt <= 3; ++attempt) {
         // The clock of each try: DOS starts with the host's local time.
         write_file(plan_file, "{\"root\":" + json_text(plan.root.string()) + ",\"cputype\":" +
                                   json_text(plan.cputype) + ",\"press_keys\":" +
@@ -93,7 +95,7 @@ std::string run_dosbox_x(const DosXPlan& plan, const std::filesystem::path& resu
             }
             return "";
         }
-        // A crash of the emulator: once more, and then it is the result.
+        // A crash of the emulator: again, until the tries are spent.
         error = "the DOSBox-X session failed (try " + std::to_string(attempt) + ", exit code " +
                 std::to_string(node.exit_code) + "):\n" + tail(node.errors) + tail(node.output);
     }

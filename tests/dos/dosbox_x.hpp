@@ -36,7 +36,7 @@ struct DosXResult {
     int exit_code = -1;
 };
 
-// Runs the session, once more if the emulator crashed; gives "" or why it
+// Runs the session, up to three times while the emulator crashes; gives "" or why it
 // did not run to its end.
 std::string run_dosbox_x(const DosXPlan& plan, const std::filesystem::path& results_dir,
                          std::vector<DosXResult>& results);

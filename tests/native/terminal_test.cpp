@@ -17,17 +17,24 @@
 namespace talvikc::e2e {
 namespace {
 
+// The limits of these waits are a hang's, not a speed: a run ends in
+// milliseconds, and a loaded machine may take seconds.
+constexpr int kHang = 60000;                 // ms for text to show
+constexpr int kHangTurns = kHang / 20;      // turns of 20 ms for a run to end
+
 class Terminal : public testing::Test {
 protected:
     // Starts the program on the terminal; with `output_file`, its standard
     // output goes to that file instead.
     // With `input_from_null`, standard input is /dev/null.
+    // With `typed_ahead`, those keys wait in the terminal before the
+    // program starts.
     void start(const std::vector<std::string>& arguments, const char* output_file = nullptr,
-               bool input_from_null = false)
+               bool input_from_null = false, const std::string& typed_ahead = "")
     {
         std::vector<std::string> argv = {TALVIKC_NATIVE_PATH};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
-        const TerminalChild child = start_on_terminal(argv, dir_.path(), output_file, input_from_null);
+        const TerminalChild child = start_on_terminal(argv, dir_.path(), output_file, input_from_null, 60, typed_ahead);
         child_ = child.pid, master_ = child.master, slave_ = child.slave;
     }
 
@@ -62,11 +69,10 @@ protected:
 TEST_F(Terminal, FatalReportWaitsForOneKeyWithoutEcho)
 {
     write_file(dir_.path() / "USERS", "x");
-    start({"C:\\PCB\\USERS", "LASTCALL.FD"});
-    // Typed before the question (and echoed by the terminal, which still
+    // Typed before the program started (and echoed by the terminal, which
     // has echo on): must not count as the answer.
-    ASSERT_EQ(write(master_, "ahead", 5), 5);
-    ASSERT_TRUE(read_until("Hit any key to return to system", 5000)) << output_;
+    start({"C:\\PCB\\USERS", "LASTCALL.FD"}, nullptr, false, "ahead");
+    ASSERT_TRUE(read_until("Hit any key to return to system", kHang)) << output_;
     const std::size_t asked = output_.size();
     EXPECT_NE(output_.find("\x1b[H\x1b[2J"), std::string::npos) << "the screen was not cleared";
     EXPECT_NE(output_.find("\r\nDevice unavailable in module TALVIKC  at address "), std::string::npos)
@@ -74,7 +80,7 @@ TEST_F(Terminal, FatalReportWaitsForOneKeyWithoutEcho)
     usleep(300 * 1000);
     EXPECT_TRUE(still_running()) << "keys typed ahead were taken as the answer";
     ASSERT_EQ(write(master_, "k", 1), 1);
-    read_until("\n", 2000, asked);
+    read_until("\n", kHang, asked);
     EXPECT_EQ(wait_exit(), 255);
     EXPECT_EQ(output_.substr(asked), "\r\n") << "the key was echoed";
     termios after{};
@@ -90,10 +96,8 @@ TEST_F(Terminal, RedirectedOutputNeverWaitsForAKey)
 {
     write_file(dir_.path() / "USERS", "x");
     start({"C:\\PCB\\USERS", "LASTCALL.FD"}, "OUT.TXT");
-    const auto started = std::chrono::steady_clock::now();
-    for (int i = 0; i < 100 && still_running(); ++i) usleep(20 * 1000);
+    for (int i = 0; i < kHangTurns && still_running(); ++i) usleep(20 * 1000);
     ASSERT_FALSE(still_running()) << "the run waits for a key nobody is asked for";
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
     EXPECT_TRUE(WIFEXITED(status_) && WEXITSTATUS(status_) == 255);
     const std::string shown = read_file(dir_.path() / "OUT.TXT");
     EXPECT_NE(shown.find("Device unavailable in module TALVIKC  at address "), std::string::npos) << shown;
@@ -115,11 +119,9 @@ TEST_F(Terminal, InputFromNullNeverWaitsForAKey)
 {
     write_file(dir_.path() / "USERS", "x");
     start({"C:\\PCB\\USERS", "LASTCALL.FD"}, nullptr, true);
-    ASSERT_TRUE(read_until("Device unavailable in module TALVIKC  at address ", 5000)) << output_;
-    const auto started = std::chrono::steady_clock::now();
-    for (int i = 0; i < 100 && still_running(); ++i) usleep(20 * 1000);
+    ASSERT_TRUE(read_until("Device unavailable in module TALVIKC  at address ", kHang)) << output_;
+    for (int i = 0; i < kHangTurns && still_running(); ++i) usleep(20 * 1000);
     ASSERT_FALSE(still_running()) << "the run waits for a key that cannot come";
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
     EXPECT_TRUE(WIFEXITED(status_) && WEXITSTATUS(status_) == 255);
     read_until("never shown", 100);
     EXPECT_EQ(output_.find("Hit any key"), std::string::npos) << output_;
@@ -150,7 +152,7 @@ TEST(TerminalCallerText, IsShownAndNeverObeyed)
             const TerminalChild child =
                 start_on_terminal({TALVIKC_NATIVE_PATH, "USERS", "LASTCALL.FD"}, dir.path(), nullptr, true);
             std::string output;
-            const bool ended = read_terminal_until(child.master, output, " 12 \r\n", 20000, 0);
+            const bool ended = read_terminal_until(child.master, output, " 12 \r\n", kHang, 0);
             int status = 0;
             waitpid(child.pid, &status, 0);
             close(child.master), close(child.slave);

@@ -44,12 +44,20 @@ struct StoredCaller {
     Bytes city;
     int security_level = 0;
     int times_on = 0;
-    // The saved logon minute, and the minutes online the record must show:
-    // the scenario runs within two minutes of being made, so the clock
-    // shows one of three minutes then.
+    // The saved logon minute. The minutes online that the record must
+    // show come from the clock window of the runs themselves, however long
+    // after the table was made they run.
     std::int16_t logon_minute = minutes_ago(15);
-    std::array<int, 3> minutes_online = {15, 16, 17};
 };
+
+// Whether `minutes` online is what a logoff run with `logon_minute` shows
+// at some moment of `clock` (the rounding to whole seconds may add one).
+bool minutes_online_in(const ClockWindow& clock, std::int16_t logon_minute, int minutes)
+{
+    for (std::int64_t minute = clock.first / 60; minute <= (clock.last + 1) / 60; ++minute)
+        if ((minute % 1440 - logon_minute + 1440) % 1440 == minutes) return true;
+    return false;
+}
 
 // Checks LASTCALL.FD after a logoff run that started from `before`.
 void expect_lastcall(const Outcome& outcome, const Bytes& before, const StoredCaller& caller)
@@ -74,9 +82,9 @@ void expect_lastcall(const Outcome& outcome, const Bytes& before, const StoredCa
     EXPECT_GE(system_time, clock.first - 1);
     EXPECT_LE(system_time, clock.last + 1);
     const auto minutes = static_cast<std::int16_t>(read_le16(second, 76));
-    EXPECT_NE(std::find(caller.minutes_online.begin(), caller.minutes_online.end(), minutes),
-              caller.minutes_online.end())
-        << "minutes online " << minutes << " for logon minute " << caller.logon_minute;
+    EXPECT_TRUE(minutes_online_in(clock, caller.logon_minute, minutes))
+        << "minutes online " << minutes << " for logon minute " << caller.logon_minute << ", clock "
+        << clock.first << " to " << clock.last;
 }
 
 Scenario transfer(std::string name, const UserFields& user, const StoredCaller& stored, Bytes lastcall = lastcall_file())
@@ -243,7 +251,7 @@ std::vector<Scenario> logoff_scenarios()
     // minute of day of the logoff (by half an hour here), so the count runs
     // forward across midnight instead of going negative.
     s.push_back(transfer("logoff_after_midnight_counts_forward", {"NIGHT OWL", "OSLO"},
-                         {"Night Owl", "Oslo", 0, 0, minutes_ago(-30), {1410, 1411, 1412}}));
+                         {"Night Owl", "Oslo", 0, 0, minutes_ago(-30)}));
 
     // USERS. names USERS: a name with an empty extension, as DOS reads it.
     {

@@ -162,10 +162,14 @@ ProcessResult run_native(const std::filesystem::path& dir, const std::vector<std
 }
 
 TerminalChild start_on_terminal(const std::vector<std::string>& argv, const std::filesystem::path& dir,
-                                const char* output_file, bool input_from_null, unsigned seconds)
+                                const char* output_file, bool input_from_null, unsigned seconds,
+                                const std::string& typed_ahead)
 {
     TerminalChild child;
     if (openpty(&child.master, &child.slave, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
+    if (!typed_ahead.empty() &&
+        write(child.master, typed_ahead.data(), typed_ahead.size()) != static_cast<ssize_t>(typed_ahead.size()))
+        throw std::runtime_error("typing ahead failed");
     std::vector<char*> words;
     for (const std::string& word : argv) words.push_back(const_cast<char*>(word.c_str()));
     words.push_back(nullptr);

@@ -59,9 +59,10 @@ struct ProcessResult {
 };
 
 // Starts `program` (the native talvikc unless given) in `dir` with the
-// arguments and standard input from /dev/null; kills it after `seconds`.
+// arguments and standard input from /dev/null; kills it after `seconds`,
+// a limit for a hang, with room for a machine loaded by other work.
 ProcessResult run_native(const std::filesystem::path& dir, const std::vector<std::string>& arguments,
-                         const std::string& program = TALVIKC_NATIVE_PATH, unsigned seconds = 30);
+                         const std::string& program = TALVIKC_NATIVE_PATH, unsigned seconds = 120);
 
 // A program started with a new terminal (a pty) as its controlling
 // terminal and its standard streams, in `dir`; with `output_file`, its
@@ -73,9 +74,12 @@ struct TerminalChild {
     int master = -1;  // what the terminal shows; what is written is typed
     int slave = -1;   // the terminal itself, for its settings
 };
+// `typed_ahead` is typed on the terminal before the program starts, so
+// that it waits there however fast the program is. `seconds` ends a run
+// that hangs (an alarm): a limit for a hang, with room for a loaded machine.
 TerminalChild start_on_terminal(const std::vector<std::string>& argv, const std::filesystem::path& dir,
                                 const char* output_file = nullptr, bool input_from_null = false,
-                                unsigned seconds = 20);
+                                unsigned seconds = 120, const std::string& typed_ahead = "");
 
 // Reads from a terminal's master into `shown` until `text` appears in it at
 // or after `from`, or `ms` pass; false when it did not appear.

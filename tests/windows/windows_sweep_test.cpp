@@ -178,9 +178,12 @@ std::string check(const SweepScenario& s, const Outcome& clean, const Bytes& tra
     if (exit == 255 && !console_call && r.run.errors.rfind("talvikcw: ", 0) != 0)
         return "a failure with no line on standard error: " + r.run.errors;
     // A name or a command line that Windows could not convert must not
-    // read as a file that is not there, nor as an empty command line.
+    // read as a file that is not there, nor as an empty command line. A
+    // conversion for a note alone (the current directory's name) may fail
+    // and leave the note without it: the run then ends as the clean one.
+    const bool as_clean = exit == 0 && r.files == clean.files && r.run.output == clean.run.output;
     if ((kind == "badchar" || kind == "room") && (call == "WideCharToMultiByte" || call == "MultiByteToWideChar") &&
-        exit != 255)
+        exit != 255 && !as_clean)
         return "a failed conversion did not end the run with its report";
     // A commit that fails is a write that failed: the report, and the
     // caller (or the one waiting before a logon) still waiting.

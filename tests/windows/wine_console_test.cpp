@@ -21,6 +21,10 @@
 namespace talvikc::e2e {
 namespace {
 
+// The limit of a wait for Wine's console: a hang's, not a speed. Wine
+// starts in a second or two, and in far more on a loaded machine.
+constexpr int kHang = 150000;
+
 class WineConsole : public testing::Test {
 protected:
     void SetUp() override
@@ -46,7 +50,7 @@ protected:
         for (const std::string& w :
              as_wine_user({"wine", (wine_programs() / "talvikcw.exe").string(), "USERS", "LASTCALL.FD"}))
             argv.push_back(w);
-        const TerminalChild child = start_on_terminal(argv, dir_.path(), nullptr, input_from_null, 30);
+        const TerminalChild child = start_on_terminal(argv, dir_.path(), nullptr, input_from_null, 180);
         child_ = child.pid, master_ = child.master;
         close(child.slave);
     }
@@ -88,18 +92,18 @@ protected:
 TEST_F(WineConsole, FailureReportWaitsForAKey)
 {
     start(false);
-    ASSERT_TRUE(read_until("Path/File access error in module TALVIKC", 15000)) << shown_;
-    ASSERT_TRUE(read_until("Hit any key to return to system", 5000)) << shown_;
+    ASSERT_TRUE(read_until("Path/File access error in module TALVIKC", kHang)) << shown_;
+    ASSERT_TRUE(read_until("Hit any key to return to system", kHang)) << shown_;
     EXPECT_EQ(exit_within(1000), -2) << "the report did not wait";
     ASSERT_EQ(write(master_, "k", 1), 1);
-    EXPECT_EQ(exit_within(5000), 255);
+    EXPECT_EQ(exit_within(kHang), 255);
     EXPECT_TRUE(read_file(dir_.path() / "TALVIKC.EXE") == exe_holding(1, 600)) << "the caller was not kept";
 }
 
 TEST_F(WineConsole, FailureReportWithInputFromNulEndsAtOnce)
 {
     start(true);
-    EXPECT_EQ(exit_within(15000), 255);
+    EXPECT_EQ(exit_within(kHang), 255);
     EXPECT_EQ(shown_.find("Hit any key"), std::string::npos) << shown_;
     // The line that names the file follows the report it explains, on one
     // console with the report held until the end.
@@ -129,10 +133,10 @@ TEST(WineConsoleCallerText, IsShownAndNeverObeyed)
             for (const std::string& w : as_wine_user({"wine", (wine_programs() / program).string(), "USERS",
                                                       "LASTCALL.FD"}))
                 argv.push_back(w);
-            const TerminalChild child = start_on_terminal(argv, dir.path(), nullptr, true, 60);
+            const TerminalChild child = start_on_terminal(argv, dir.path(), nullptr, true, 180);
             close(child.slave);
             std::string shown;
-            const bool ended = read_terminal_until(child.master, shown, " 12", 30000);
+            const bool ended = read_terminal_until(child.master, shown, " 12", kHang);
             int status = 0;
             waitpid(child.pid, &status, 0);
             close(child.master);

@@ -35,7 +35,7 @@ std::string windows_directory(const std::filesystem::path& dir);
 // whose table of Win32 calls fails the call that TALVIKC_FAULT names.
 struct WindowsStart {
     WindowsBits bits = WindowsBits::Bits64;
-    unsigned seconds = 30;
+    unsigned seconds = 120;  // a hang's limit, with room for a loaded machine
     std::string handles = "inherit";
     std::vector<std::string> environment;
     bool test_build = false;

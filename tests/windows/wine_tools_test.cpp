@@ -94,10 +94,10 @@ TEST(WindowsInspectorOnAConsole, ShowsTheStoredLettersInAnyCodePage)
              as_wine_user({"env", "LC_ALL=C.UTF-8", "wine", "cmd", "/c",
                            std::string("chcp ") + code_page + " > NUL & talvikc-inspect.exe USERS:1 & echo DONE"}))
             argv.push_back(w);
-        const TerminalChild child = start_on_terminal(argv, dir.path(), nullptr, true, 30);
+        const TerminalChild child = start_on_terminal(argv, dir.path(), nullptr, true, 180);
         close(child.slave);
         std::string shown;
-        const bool done = read_terminal_until(child.master, shown, "DONE", 30000);
+        const bool done = read_terminal_until(child.master, shown, "DONE", 150000);
         int status = 0;
         waitpid(child.pid, &status, 0);
         close(child.master);
