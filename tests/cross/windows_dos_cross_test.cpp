@@ -19,6 +19,8 @@ class WindowsAndDos : public testing::Test {
 protected:
     void SetUp() override
     {
+        TALVIKC_SKIP_UNLESS_INSTALLED(wine_not_installed());
+        TALVIKC_SKIP_UNLESS_INSTALLED(dosbox_not_installed());
         program_ = real_dos_executable();
         if (program_.empty()) GTEST_SKIP() << "the DOS program was not built";
         bbs_ = dir_.path() / "BBS";

@@ -61,6 +61,9 @@ int dosbox_exit_code(const std::filesystem::path& stem);
 // headless DOSBox. Sessions of different batch files may run side by side.
 ProcessResult run_dosbox(const std::filesystem::path& root, unsigned seconds, const std::string& batch = "RUN.BAT");
 
+// Why DOSBox cannot run here, "" when it can.
+inline std::string dosbox_not_installed() { return not_installed(TALVIKC_DOSBOX_PATH, "DOSBox"); }
+
 // What the session of a DOS emulator leaves for its scenarios' tests.
 struct DosSessionState {
     std::string error;           // why the session did not run, if it did not

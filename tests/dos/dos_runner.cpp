@@ -64,6 +64,7 @@ class Dos : public testing::TestWithParam<Scenario> {};
 
 TEST_P(Dos, Scenario)
 {
+    TALVIKC_SKIP_UNLESS_INSTALLED(dosbox_not_installed());
     const Scenario& scenario = GetParam();
     DosSession& session = DosSession::get();
     ASSERT_TRUE(session.error.empty()) << session.error;

@@ -65,6 +65,7 @@ void expect_screen(const fs::path& dir, const HostileText& row)
 
 TEST(DosScreen, CallerTextInDosBox)
 {
+    TALVIKC_SKIP_UNLESS_INSTALLED(dosbox_not_installed());
     if (real_dos_executable().empty()) GTEST_SKIP() << "no DOS build";
     ScratchDirectory root("dos-screen");
     const std::vector<std::string> dirs = lay_out_rows(root.path());
@@ -81,6 +82,7 @@ TEST(DosScreen, CallerTextInDosBox)
 
 TEST(DosScreen, CallerTextInDosBoxX)
 {
+    TALVIKC_SKIP_UNLESS_INSTALLED(dosbox_x_not_installed());
     if (real_dos_executable().empty()) GTEST_SKIP() << "no DOS build";
     ScratchDirectory root("dos-screen-x");
     DosXPlan plan;

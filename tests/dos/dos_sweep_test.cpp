@@ -211,6 +211,7 @@ std::string check(const SweepScenario& s, const RunOutcome& clean, const Bytes& 
 // time call comes after it is all new day: the date is read again.
 TEST(DosClock, AReadingAcrossMidnightIsAllNewDay)
 {
+    TALVIKC_SKIP_UNLESS_INSTALLED(dosbox_not_installed());
     const Bytes program = read_file(TALVIKC_DOS_TEST_EXE_PATH);
     ASSERT_FALSE(program.empty()) << "the test build " TALVIKC_DOS_TEST_EXE_PATH " was not built";
     ScratchDirectory root("dos-midnight");
@@ -230,6 +231,7 @@ TEST(DosClock, AReadingAcrossMidnightIsAllNewDay)
 
 TEST(DosSweep, EveryFileCallFailsInTurn)
 {
+    TALVIKC_SKIP_UNLESS_INSTALLED(dosbox_not_installed());
     const Bytes program = read_file(TALVIKC_DOS_TEST_EXE_PATH);
     ASSERT_FALSE(program.empty()) << "the test build " TALVIKC_DOS_TEST_EXE_PATH " was not built";
     ScratchDirectory root("dos-sweep");

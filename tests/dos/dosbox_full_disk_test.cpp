@@ -49,6 +49,7 @@ class FullHostDiskInDosbox : public testing::TestWithParam<FullHostDisk> {};
 
 TEST_P(FullHostDiskInDosbox, NeverLosesTheCaller)
 {
+    TALVIKC_SKIP_UNLESS_INSTALLED(dosbox_not_installed());
     const FullHostDisk& row = GetParam();
     const Bytes program = real_dos_executable();
     if (program.empty()) GTEST_SKIP() << "the DOS program was not built";

@@ -33,6 +33,7 @@ std::string stem(int node, int call, bool logon)
 
 TEST(DosNodes, FourDosboxNodesOnOneBoard)
 {
+    TALVIKC_SKIP_UNLESS_INSTALLED(dosbox_not_installed());
     const Bytes program = real_dos_executable();
     ASSERT_FALSE(program.empty()) << "the DOS program was not built";
     ScratchDirectory scratch("dos_nodes");

@@ -58,12 +58,20 @@ std::string tail(const std::string& text)
 
 }  // namespace
 
+std::string dosbox_x_not_installed()
+{
+    if (const std::string node = not_installed(TALVIKC_NODE_PATH, "Node.js"); !node.empty()) return node;
+    const std::filesystem::path runner = TALVIKC_DOSBOX_X_RUNNER;
+    if (!std::filesystem::exists(runner.parent_path() / "node_modules" / "emulators"))
+        return "the DOSBox-X core is not installed: run npm ci in " + runner.parent_path().string();
+    return {};
+}
+
 std::string run_dosbox_x(const DosXPlan& plan, const std::filesystem::path& results_dir,
                          std::vector<DosXResult>& results)
 {
     const std::filesystem::path runner = TALVIKC_DOSBOX_X_RUNNER;
-    if (!std::filesystem::exists(runner.parent_path() / "node_modules" / "emulators"))
-        return "the DOSBox-X core is not installed: run npm ci in " + runner.parent_path().string();
+    if (const std::string missing = dosbox_x_not_installed(); !missing.empty()) return missing;
     std::string commands = "[";
     for (std::size_t i = 0; i < plan.commands.size(); ++i)
         commands += std::string(i ? "," : "") + "{\"dir\":" + json_text(plan.commands[i].dir) +

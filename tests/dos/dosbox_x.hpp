@@ -38,6 +38,10 @@ struct DosXResult {
 
 // Runs the session, up to three times while the emulator crashes; gives "" or why it
 // did not run to its end.
+// Why DOSBox-X cannot run here (Node.js, or the emulator core that
+// npm ci installs in tests/dosbox-x), "" when it can.
+std::string dosbox_x_not_installed();
+
 std::string run_dosbox_x(const DosXPlan& plan, const std::filesystem::path& results_dir,
                          std::vector<DosXResult>& results);
 

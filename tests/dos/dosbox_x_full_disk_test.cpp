@@ -113,6 +113,7 @@ class FullDiskInDosboxX : public testing::TestWithParam<FullDisk> {};
 
 TEST_P(FullDiskInDosboxX, DiskFullAndNothingLost)
 {
+    TALVIKC_SKIP_UNLESS_INSTALLED(dosbox_x_not_installed());
     const FullDisk& c = GetParam();
     ScratchDirectory dir(std::string("full-disk-") + c.name);
     const std::filesystem::path image = dir.path() / "C" / "A.IMG";
@@ -190,6 +191,7 @@ std::vector<FullDisk> full_disks()
 // the gap between the load image and the record.
 TEST(GapOnADiskOfOldData, IsZeroFilled)
 {
+    TALVIKC_SKIP_UNLESS_INSTALLED(dosbox_x_not_installed());
     const Bytes program = real_dos_executable();
     if (program.empty()) GTEST_SKIP() << "no DOS build";
     ScratchDirectory dir("gap-on-old-data");
@@ -226,6 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Places, FullDiskInDosboxX, testing::ValuesIn(full_disks
 // holds the attributes (DOSBox-X's mounted host directories have none).
 TEST(HiddenAndSystemFiles, AreNoFilesOfTheBoard)
 {
+    TALVIKC_SKIP_UNLESS_INSTALLED(dosbox_x_not_installed());
     const Bytes program = real_dos_executable();
     if (program.empty()) GTEST_SKIP() << "no DOS build";
     const Files files = {{"USERS", user_record({"JOHN SMITH", "DALLAS, TX", 7, 12})},

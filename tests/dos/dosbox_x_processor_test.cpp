@@ -15,6 +15,7 @@ class OlderProcessor : public testing::TestWithParam<const char*> {};
 
 TEST_P(OlderProcessor, RefusesBeforeTouchingAFileAndTheBatchGoesOn)
 {
+    TALVIKC_SKIP_UNLESS_INSTALLED(dosbox_x_not_installed());
     const Bytes program = real_dos_executable();
     if (program.empty()) GTEST_SKIP() << "no DOS build";
     ScratchDirectory dir(std::string("cpu-") + GetParam());

@@ -71,6 +71,7 @@ class DosX : public testing::TestWithParam<Scenario> {};
 
 TEST_P(DosX, Scenario)
 {
+    TALVIKC_SKIP_UNLESS_INSTALLED(dosbox_x_not_installed());
     const Scenario& scenario = GetParam();
     DosXSession& session = DosXSession::get();
     ASSERT_TRUE(session.error.empty()) << session.error;

@@ -13,6 +13,7 @@ namespace {
 
 TEST(UnattendedInDosboxX, AFailureReportDoesNotStopTheBatchFile)
 {
+    TALVIKC_SKIP_UNLESS_INSTALLED(dosbox_x_not_installed());
     const Bytes program = real_dos_executable();
     if (program.empty()) GTEST_SKIP() << "no DOS build";
     ScratchDirectory dir("unattended");

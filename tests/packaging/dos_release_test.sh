@@ -8,6 +8,7 @@
 #   dos_release_test.sh ARCHIVE DOSBOX TALVIKC_SAMPLE_BBS
 set -euo pipefail
 archive=$1 dosbox=$2 sample_bbs=$3
+command -v "$dosbox" >/dev/null || { echo "SKIPPED: DOSBox is not installed (no $dosbox): scripts/test installs it"; exit 0; }
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/talvikc-release-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "$*" >&2; exit 1; }

@@ -7,6 +7,7 @@
 #   examples_test.sh EXAMPLES_DIR DOSBOX TALVIKC TALVIKC_EXE TALVIKC_SAMPLE_BBS
 set -euo pipefail
 examples=$1 dosbox=$2 talvikc=$3 dos_exe=$4 sample_bbs=$5
+command -v "$dosbox" >/dev/null || { echo "SKIPPED: DOSBox is not installed (no $dosbox): scripts/test installs it"; exit 0; }
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/talvikc-examples-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "$*" >&2; exit 1; }

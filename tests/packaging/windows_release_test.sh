@@ -10,6 +10,7 @@
 # call on it, and the inspector's look at LASTCALL.FD.
 #   windows_release_test.sh ARCHIVE WINE_SESSION TALVIKC_SAMPLE_BBS
 set -euo pipefail
+command -v wine >/dev/null || { echo "SKIPPED: Wine is not installed (no wine): scripts/test installs it"; exit 0; }
 archive=$(realpath "$1") session=$(realpath "$2") sample_bbs=$(realpath "$3")
 scratch=$(mktemp -d /tmp/talvikc-windows-release-XXXXXX)
 drive_c=$("$session" prefix)/drive_c

@@ -209,4 +209,21 @@ bool read_terminal_until(int master, std::string& shown, const std::string& text
     return true;
 }
 
+std::string not_installed(const std::string& program, const std::string& what)
+{
+    const auto runs = [](const std::filesystem::path& path) { return access(path.c_str(), X_OK) == 0; };
+    if (program.find('/') != std::string::npos) {
+        if (runs(program)) return {};
+    } else if (const char* path = std::getenv("PATH")) {
+        std::string_view rest = path;
+        while (!rest.empty()) {
+            const std::size_t colon = rest.find(':');
+            const std::string_view dir = rest.substr(0, colon);
+            if (!dir.empty() && runs(std::filesystem::path(dir) / program)) return {};
+            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        }
+    }
+    return what + " is not installed (no " + program + "): scripts/test installs it";
+}
+
 }  // namespace talvikc::e2e

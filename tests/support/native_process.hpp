@@ -64,6 +64,18 @@ struct ProcessResult {
 ProcessResult run_native(const std::filesystem::path& dir, const std::vector<std::string>& arguments,
                          const std::string& program = TALVIKC_NATIVE_PATH, unsigned seconds = 120);
 
+// Why `program` (a path, or a name to find on the PATH) cannot run here:
+// "" when it can, else that `what` is not installed, for a test to skip on.
+std::string not_installed(const std::string& program, const std::string& what);
+
+// Skips the test that needs what `why` (one of the above) lacks, with the
+// reason; ctest counts it as skipped.
+#define TALVIKC_SKIP_UNLESS_INSTALLED(why)                               \
+    do {                                                                 \
+        if (const std::string talvikc_missing = (why); !talvikc_missing.empty()) \
+            GTEST_SKIP() << talvikc_missing;                             \
+    } while (0)
+
 // A program started with a new terminal (a pty) as its controlling
 // terminal and its standard streams, in `dir`; with `output_file`, its
 // standard output goes to that file, and with `input_from_null` its

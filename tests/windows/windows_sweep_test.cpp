@@ -181,7 +181,12 @@ std::string check(const SweepScenario& s, const Outcome& clean, const Bytes& tra
     // read as a file that is not there, nor as an empty command line. A
     // conversion for a note alone (the current directory's name) may fail
     // and leave the note without it: the run then ends as the clean one.
-    const bool as_clean = exit == 0 && r.files == clean.files && r.run.output == clean.run.output;
+    const auto board_of = [](Files files) {
+        files.erase("TALVIKC.LOG");  // its lines carry the clock
+        return files;
+    };
+    const bool as_clean =
+        exit == 0 && board_of(r.files) == board_of(clean.files) && r.run.output == clean.run.output;
     if ((kind == "badchar" || kind == "room") && (call == "WideCharToMultiByte" || call == "MultiByteToWideChar") &&
         exit != 255 && !as_clean)
         return "a failed conversion did not end the run with its report";
@@ -246,6 +251,7 @@ Outcome run_point(const fs::path& dir, const SweepScenario& s, const std::string
 
 TEST(WindowsSweep, EveryWin32CallFailsInTurn)
 {
+    TALVIKC_SKIP_UNLESS_INSTALLED(wine_not_installed());
     ScratchDirectory root("windows-sweep");
     hand_to_wine_user(root.path());
     const std::vector<SweepScenario> scenarios = sweep_scenarios();
@@ -317,6 +323,7 @@ TEST(WindowsSweep, EveryWin32CallFailsInTurn)
 // LASTCALL.FD), then free.
 TEST(WindowsSweep, AWaitForAHeldFileIsLogged)
 {
+    TALVIKC_SKIP_UNLESS_INSTALLED(wine_not_installed());
     ScratchDirectory root("windows-wait");
     hand_to_wine_user(root.path());
     const SweepScenario s = sweep_scenarios().back();  // logoff /DEBUG

@@ -29,6 +29,7 @@ class WineConsole : public testing::Test {
 protected:
     void SetUp() override
     {
+        TALVIKC_SKIP_UNLESS_INSTALLED(wine_not_installed());
         // A logoff run that fails: the caller waits, LASTCALL.FD is read-only.
         write_file(dir_.path() / "USERS", user_record({"JOHN SMITH", "DALLAS, TX", 7, 12}));
         write_file(dir_.path() / "LASTCALL.FD", lastcall_file(), true);
@@ -121,6 +122,7 @@ TEST_F(WineConsole, FailureReportWithInputFromNulEndsAtOnce)
 // draw as its own, so the rows with an escape sequence or a letter tell.
 TEST(WineConsoleCallerText, IsShownAndNeverObeyed)
 {
+    TALVIKC_SKIP_UNLESS_INSTALLED(wine_not_installed());
     for (const char* program : {"talvikcw.exe", "talvikcw32.exe"})
         for (const HostileText& row : hostile_texts()) {
             SCOPED_TRACE(std::string(program) + ", " + row.name);

@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 
 TEST(WindowsNodes, FourNodesAtOnceOnOneBoard)
 {
+    TALVIKC_SKIP_UNLESS_INSTALLED(wine_not_installed());
     constexpr int kNodes = 4, kCalls = 8;
     ScratchDirectory scratch("wine_nodes");
     const fs::path root = scratch.path() / "BBS";
@@ -44,6 +45,7 @@ TEST(WindowsNodes, FourNodesAtOnceOnOneBoard)
 // closed and that are open in no process.
 TEST(WindowsNoStandardHandles, TheRunDoesItsJobAndWritesNowhereElse)
 {
+    TALVIKC_SKIP_UNLESS_INSTALLED(wine_not_installed());
     for (const char* handles : {"none", "detached", "stale:0x4", "stale:0x10", "stale:0x40"})
         for (const OwnChangesRun& run : own_changes_runs()) {
             SCOPED_TRACE(std::string(run.name) + ", handles " + handles);

@@ -24,6 +24,9 @@ const std::filesystem::path& wine_programs();
 // are; modes stay, so a read-only file stays read-only for that user.
 void hand_to_wine_user(const std::filesystem::path& dir);
 
+// Why Wine cannot run here, "" when it can.
+inline std::string wine_not_installed() { return not_installed("wine", "Wine"); }
+
 // A Unix directory as Wine's programs name it (on drive Z:, Wine's view of
 // the whole file system), with a separator at the end.
 std::string windows_directory(const std::filesystem::path& dir);

@@ -22,6 +22,7 @@ class Windows : public testing::TestWithParam<Scenario> {};
 
 TEST_P(Windows, Scenario)
 {
+    TALVIKC_SKIP_UNLESS_INSTALLED(wine_not_installed());
     const Scenario& scenario = GetParam();
     ScratchDirectory dir(scenario.name);
     std::optional<SmallFileSystem> small;

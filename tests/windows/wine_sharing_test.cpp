@@ -120,6 +120,7 @@ class WineSharing : public testing::TestWithParam<Sharing> {};
 
 TEST_P(WineSharing, Run)
 {
+    TALVIKC_SKIP_UNLESS_INSTALLED(wine_not_installed());
     const Sharing& row = GetParam();
     ScratchDirectory dir(row.name);
     const Bytes executable = row.tail == kLogon ? exe_holding(0, 0) : exe_holding(1, 600);

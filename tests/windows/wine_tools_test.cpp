@@ -52,6 +52,7 @@ class WindowsInspector : public testing::TestWithParam<ToolCase> {};
 // system's own words for a file that cannot be read.
 TEST_P(WindowsInspector, ShowsWhatTheUnixInspectorShows)
 {
+    TALVIKC_SKIP_UNLESS_INSTALLED(wine_not_installed());
     const InspectCase& c = *GetParam().inspect;
     ScratchDirectory dir(std::string("wine-inspect-") + c.name);
     for (const BoardFile& f : c.files) write_file(dir.path() / f.name, f.bytes);
@@ -84,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowsInspector, testing::ValuesIn(tool_cases()
 // another code page's characters.
 TEST(WindowsInspectorOnAConsole, ShowsTheStoredLettersInAnyCodePage)
 {
+    TALVIKC_SKIP_UNLESS_INSTALLED(wine_not_installed());
     ScratchDirectory dir("wine-inspect-console");
     write_file(dir.path() / "USERS", user_record({"M\x9ALLER, J\x99RG", "G\x94TEBORG"}));
     std::filesystem::copy_file(windows_tool_path("talvikc-inspect"), dir.path() / "talvikc-inspect.exe");
@@ -139,6 +141,7 @@ void expect_same_board(const Board& windows, const Board& unix)
 
 TEST(WindowsSampleBoard, HoldsTheUnixBoardsBytesInOneDirectory)
 {
+    TALVIKC_SKIP_UNLESS_INSTALLED(wine_not_installed());
     ScratchDirectory dir("wine-sample-one");
     hand_to_wine_user(dir.path());
     const ProcessResult windows_run =
@@ -154,6 +157,7 @@ TEST(WindowsSampleBoard, HoldsTheUnixBoardsBytesInOneDirectory)
 // board shows alike in both inspectors.
 TEST(WindowsSampleBoard, LaysOutTheReadMesBoardAndReplacesNoFile)
 {
+    TALVIKC_SKIP_UNLESS_INSTALLED(wine_not_installed());
     ScratchDirectory dir("wine-sample-tree");
     const Bytes template_exe = standard_exe();
     std::filesystem::create_directory(dir.path() / "tools");
