@@ -125,5 +125,55 @@ TEST(Limits, FileSizeLimitIsDiskFullWithTheCallerKept)
     expect_caller_kept(dir.path());
 }
 
+// LASTCALL.FD's first record read: the first 10 bytes come, then the
+// read ends as at the end of the file, 158 bytes before it.
+ssize_t read_ending_early(int fd, void* buffer, std::size_t size, off_t offset)
+{
+    static bool cut = false;
+    if (size == 84 && offset == 0 && !cut) {
+        cut = true;
+        return platform::posix::kLibraryCalls.pread(fd, buffer, 10, offset);
+    }
+    if (cut && offset == 10) return 0;
+    return platform::posix::kLibraryCalls.pread(fd, buffer, size, offset);
+}
+
+TEST(Limits, ReadEndingInsideTheFileNamesWhereItEnded)
+{
+    ScratchDirectory dir("short_read");
+    lay_out(dir.path());
+    write_file(dir.path() / "LASTCALL.FD", lastcall_file(168));
+    const Ended ended = logoff_in(dir.path(), [] { system_calls.pread = read_ending_early; });
+    EXPECT_EQ(ended.exit_code, 255);
+    EXPECT_NE(ended.console.find("Path/File access error in module TALVIKC"), std::string::npos) << ended.console;
+    EXPECT_EQ(ended.errors, "talvikc: LASTCALL.FD: a read ended at byte 10 of the 168 bytes the file holds\n");
+    EXPECT_TRUE(read_file(dir.path() / "TALVIKC.EXE") == exe_holding(1, 600)) << "the caller was not kept";
+}
+
+// /dev/null, opened for a closed standard input, lands on another
+// descriptor: the run must not go on with descriptor 0 free for the first
+// file it opens.
+int open_elsewhere(const char* path, int flags, mode_t mode)
+{
+    const int fd = platform::posix::kLibraryCalls.open(path, flags, mode);
+    if (fd < 0 || std::string_view(path) != "/dev/null") return fd;
+    const int moved = fcntl(fd, F_DUPFD, 20);
+    close(fd);
+    return moved;
+}
+
+TEST(Limits, DevNullOffTheClosedDescriptorEndsTheRun)
+{
+    ScratchDirectory dir("dev_null");
+    lay_out(dir.path());
+    const Ended ended = logoff_in(dir.path(), [] {
+        close(0);
+        system_calls.open = open_elsewhere;
+    });
+    EXPECT_EQ(ended.exit_code, 255);
+    EXPECT_EQ(ended.errors, "talvikc: /dev/null: not opened in the place of a closed standard descriptor\n");
+    expect_caller_kept(dir.path());
+}
+
 }  // namespace
 }  // namespace talvikc::e2e

@@ -132,6 +132,44 @@ TEST(HandoffStore, PartOfARecordLeftByAFailedLogonIsNobody)
                             "logoff run; the logon run with /IN of this node saves the caller\n");
 }
 
+// The read-back after the commit fails, once the caller's record has
+// grown LASTCALL.FD: the completed write stays as it is (the failure comes
+// after it, so nothing of it is undone), and the caller stays waiting.
+TEST(LastCallFile, AFailureAfterAWriteThatGrewTheFileKeepsTheWrite)
+{
+    std::vector<MemoryFile> files = without(bbs(kExeWithJohn), "LASTCALL.FD");
+    files.push_back({"LASTCALL.FD", e2e::lastcall_file(84)});
+    const RunResult clean = fake::run_in_memory({.tail = "USERS LASTCALL.FD", .files = files});
+    ASSERT_EQ(clean.end, RunResult::End::Orderly) << clean.violation;
+    const auto sync = std::find(clean.operations.begin(), clean.operations.end(), fake::Operation::Sync);
+    ASSERT_TRUE(sync != clean.operations.end() && sync + 1 != clean.operations.end() && sync[1] == fake::Operation::Read)
+        << "no read-back after the commit";
+    const RunResult failed = fake::run_in_memory({.tail = "USERS LASTCALL.FD",
+                                                  .files = files,
+                                                  .fail_at = static_cast<int>(sync - clean.operations.begin()) + 2,
+                                                  .failure = Failure::PathFileAccessError});
+    ASSERT_EQ(failed.end, RunResult::End::Fatal) << failed.violation;
+    EXPECT_TRUE(failed.file("LASTCALL.FD")->bytes == clean.file("LASTCALL.FD")->bytes) << "the completed write was cut back";
+    EXPECT_TRUE(failed.file("TALVIKC.EXE")->bytes == kExeWithJohn) << "the caller was not kept";
+}
+
+// LASTCALL.FD is closed, its last byte on the disk, before the hand-off
+// record is cleared: nothing of the transfer is pending once the caller
+// leaves TALVIKC.EXE.
+TEST(LastCallFile, IsClosedBeforeTheRecordIsCleared)
+{
+    const RunResult result = fake::run_in_memory({.tail = "USERS LASTCALL.FD", .files = bbs(kExeWithJohn)});
+    ASSERT_EQ(result.end, RunResult::End::Orderly) << result.violation;
+    ASSERT_FALSE(result.writes.empty());
+    ASSERT_EQ(result.writes.back().file, "TALVIKC.EXE") << "the record is not cleared last";
+    // The operation of the last write, and the commit of LASTCALL.FD before it.
+    const auto last_write = std::find(result.operations.rbegin(), result.operations.rend(), fake::Operation::Write);
+    const auto commit = std::find(last_write, result.operations.rend(), fake::Operation::Sync);
+    ASSERT_NE(commit, result.operations.rend()) << "no commit before the clear";
+    EXPECT_NE(std::find(last_write, commit, fake::Operation::Close), commit)
+        << "LASTCALL.FD is still open when the record is cleared";
+}
+
 // A log line takes its date and time from one clock reading: the line
 // written as the day ends is all old day, the next all new day.
 TEST(DebugLog, EachLineStampedFromOneReading)

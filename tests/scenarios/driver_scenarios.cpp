@@ -149,6 +149,15 @@ std::vector<Scenario> driver_scenarios()
                            {{Program::Windows, "talvikcw: X:\\PCB\\USERS: *\n"}}}},
                  .log = log_absent()});
 
+    // A bare drive letter is a drive too.
+    s.push_back({.name = "bare_drive_that_does_not_exist",
+                 .files = bbs_files(),
+                 .runs = {{"X: LASTCALL.FD", fatal("Device unavailable"), 255,
+                           "talvikc: X:: a drive letter names no drive on this host: give the path as the host "
+                           "names it\n",
+                           {{Program::Windows, "talvikcw: X:: *\n"}}}},
+                 .log = log_absent()});
+
     // A switch glued to other text: found by the plain search of DOS, where
     // paths hold no '/'; not a switch on a host, where every path has one.
     const std::vector<BoardFile> with_node = bbs_files() + std::vector<BoardFile>{{"PCBOARD.SYS", node_file(3, 100)}};

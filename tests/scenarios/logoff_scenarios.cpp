@@ -218,19 +218,20 @@ std::vector<Scenario> logoff_scenarios()
                                    "\n"}},
                      .expect_files = {{"TALVIKC.EXE", exe_holding(2, 600)}, {"LASTCALL.FD", lastcall_file()}, {"USERS", users}}});
     }
-    // An executable that ends two bytes into the record: only a logon run
-    // whose write failed leaves that, so nobody is waiting. Record 2 with a
-    // logon minute of 0 made up from the missing bytes would carry a wrong
-    // call; the record is cleared whole instead.
-    {
+    // An executable that ends one, two or three bytes into the record: only
+    // a logon run whose write failed leaves that, so nobody is waiting.
+    // Record 2 with a logon minute made up from the missing bytes would
+    // carry a wrong call; the record is cleared whole instead.
+    for (const auto& [name, held] : {std::pair{"one_byte", 1}, std::pair{"two_bytes", 2}, std::pair{"three_bytes", 3}}) {
         const Bytes users = user_record({"FIRST", "ONE"}) + user_record({"SECOND", "TWO"});
-        s.push_back({.name = "logoff_with_a_record_cut_after_two_bytes_carries_nobody",
+        s.push_back({.name = std::string("logoff_with_a_record_cut_after_") + name + "_carries_nobody",
                      .files = {{"USERS", users},
                                {"LASTCALL.FD", lastcall_file()},
-                               {"TALVIKC.EXE", with_record(standard_exe(), "\x02\x00"s)}},
+                               {"TALVIKC.EXE", with_record(standard_exe(), handoff_bytes(2, 600).substr(0, held))}},
                      .runs = {{kLogoff, kBanner, 0,
-                               "talvikc: TALVIKC.EXE: holds 2 of the hand-off record's 4 bytes, left by a logon run "
-                               "that failed: nobody is waiting\n" +
+                               "talvikc: TALVIKC.EXE: holds " + std::to_string(held) +
+                                   " of the hand-off record's 4 bytes, left by a logon run that failed: nobody is "
+                                   "waiting\n" +
                                    kNobodyWaitingNote}},
                      .expect_files = {{"TALVIKC.EXE", kClearedExe}, {"LASTCALL.FD", lastcall_file()}}});
     }

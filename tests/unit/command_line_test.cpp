@@ -80,6 +80,12 @@ const TailCase kCases[] = {
      {kLogon, false, "USERS", R"("C:\MY)"}, {kLogoff, false, "USERS", R"(C:\MY BBS\LASTCALL.FD /IN)"}},
     {"empty_quotes_are_an_empty_path", R"("" LASTCALL.FD)", {kLogoff, false, R"("")", "LASTCALL.FD"},
      {kLogoff, false, "", "LASTCALL.FD"}},
+    // A quote inside a word is a byte of it, and starts no quoted path.
+    {"a_quote_inside_a_word_is_a_byte_of_it", R"(US"ERS LASTCALL.FD /IN "X)",
+     {kLogon, false, R"(US"ERS)", "LASTCALL.FD"}, {kLogon, false, R"(US"ERS)", "LASTCALL.FD"}},
+    // The search for switches goes on right after a quoted path.
+    {"a_switch_right_after_a_quoted_path", R"("MY USERS" /IN)", {kLogon, false, R"("MY)", R"(USERS")"},
+     {kLogon, false, "MY USERS", "/IN"}},
     {"a_switch_inside_quotes_is_none", R"("C:\PCB /IN\USERS" LASTCALL.FD)",
      {kLogon, false, R"("C:\PCB)", R"(/IN\USERS")"}, {kLogoff, false, R"(C:\PCB /IN\USERS)", "LASTCALL.FD"}},
 };
