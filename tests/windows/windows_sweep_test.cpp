@@ -189,7 +189,9 @@ std::string check(const SweepScenario& s, const Outcome& clean, const Bytes& tra
         exit == 0 && board_of(r.files) == board_of(clean.files) && r.run.output == clean.run.output;
     if ((kind == "badchar" || kind == "room") && (call == "WideCharToMultiByte" || call == "MultiByteToWideChar") &&
         exit != 255 && !as_clean)
-        return "a failed conversion did not end the run with its report";
+        return "a failed conversion did not end the run with its report (exit " + std::to_string(exit) +
+               (board_of(r.files) == board_of(clean.files) ? ", files as after the clean run" : ", files changed") +
+               (r.run.output == clean.run.output ? ", its console" : ", another console") + ")";
     // A commit that fails is a write that failed: the report, and the
     // caller (or the one waiting before a logon) still waiting.
     if (call == "FlushFileBuffers" && kind != "kill" &&
