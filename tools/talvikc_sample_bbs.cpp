@@ -243,6 +243,12 @@ int make_board(const std::vector<std::string>& args)
         }
         write_out(text);
     }
+    // The layout and the batch lines are the tool's answer too: a failed
+    // write of them is a failure, not a board made in silence.
+    if (ok && !output_reached(error)) {
+        complain("standard output: " + error);
+        return 1;
+    }
     return ok ? 0 : 1;
 }
 

@@ -55,6 +55,13 @@ for bad in 0 65 x; do
   "$sample_bbs" --nodes "$bad" "$scratch/bad$bad" --stub-exe 2>/dev/null || status=$?
   [ "$status" -eq 2 ] || fail "--nodes $bad: exit $status, not 2"
 done
+# What the tool shows is its answer: one that cannot be written fails it.
+status=0
+"$sample_bbs" --nodes 2 "$scratch/full" --stub-exe >/dev/full 2>/dev/null || status=$?
+[ "$status" -eq 1 ] || fail "--nodes with its layout lost: exit $status, not 1"
+status=0
+"$sample_bbs" --help >/dev/full 2>/dev/null || status=$?
+[ "$status" -eq 1 ] || fail "--help lost: exit $status, not 1"
 "$sample_bbs" --nodes 8 "$scratch/board" --stub-exe >"$scratch/layout"
 grep -q "^Sample board of 8 nodes in $scratch/board" "$scratch/layout" || fail "no layout: $(cat "$scratch/layout")"
 grep -qF "  at logon:   cd $scratch/board/NODE8" "$scratch/layout" || fail "no batch lines of node 8"

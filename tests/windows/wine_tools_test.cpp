@@ -152,6 +152,24 @@ TEST(WindowsSampleBoard, HoldsTheUnixBoardsBytesInOneDirectory)
     expect_same_board(board_in(windows_dir, windows_dir, windows_dir), board_in(unix_dir, unix_dir, unix_dir));
 }
 
+// A file where a directory of the board must go: no board, and the reason
+// is the file in the way, not a path that is missing behind it.
+TEST(WindowsSampleBoard, AFileInTheWayIsNoDirectory)
+{
+    TALVIKC_SKIP_UNLESS_INSTALLED(wine_not_installed());
+    ScratchDirectory dir("wine-sample-in-the-way");
+    write_file(dir.path() / "INWAY", "a file\r\n");
+    hand_to_wine_user(dir.path());
+    const ProcessResult made = run_native(
+        dir.path(),
+        as_wine_user({"wine", windows_tool_path("talvikc-sample-bbs"), "--tree", "INWAY\\BOARD", "--stub-exe"}),
+        TALVIKC_WINE_SESSION);
+    EXPECT_EQ(made.exit_code, 1);
+    EXPECT_NE(made.errors.find("cannot make"), std::string::npos) << made.errors;
+    EXPECT_NE(made.errors.find("cannot make INWAY\\BOARD\\PCB: Directory name invalid"), std::string::npos) << made.errors;
+    EXPECT_TRUE(read_file(dir.path() / "INWAY") == "a file\r\n");
+}
+
 // In the read-me's layout, with the template beside the tool; then a second
 // board over the first replaces nothing, and a call of talvikcw on the
 // board shows alike in both inspectors.
