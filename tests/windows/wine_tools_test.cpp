@@ -152,6 +152,29 @@ TEST(WindowsSampleBoard, HoldsTheUnixBoardsBytesInOneDirectory)
     expect_same_board(board_in(windows_dir, windows_dir, windows_dir), board_in(unix_dir, unix_dir, unix_dir));
 }
 
+// A board of three nodes laid out by the Windows tool: each node directory
+// with its own files, and each node's lines for cmd.exe.
+TEST(WindowsSampleBoard, ABoardOfNodesWithTheirBatchLines)
+{
+    TALVIKC_SKIP_UNLESS_INSTALLED(wine_not_installed());
+    ScratchDirectory dir("wine-sample-nodes");
+    hand_to_wine_user(dir.path());
+    const ProcessResult made = run_native(
+        dir.path(),
+        as_wine_user({"wine", windows_tool_path("talvikc-sample-bbs"), "--nodes", "3", "--tree", "T", "--stub-exe"}),
+        TALVIKC_WINE_SESSION);
+    ASSERT_EQ(made.exit_code, 0) << made.errors;
+    EXPECT_NE(made.output.find("  at logon:   cd /d T\\PCB\\NODE3\r\n              talvikcw T\\PCB\\MAIN\\USERS "
+                               "T\\FD\\LASTCALL.FD /IN\r\n"),
+              std::string::npos)
+        << made.output;
+    for (const char* node : {"NODE1", "NODE2", "NODE3"}) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "T" / "PCB" / node / "TALVIKC.EXE")) << node;
+        EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "T" / "PCB" / node / "PCBOARD.SYS")) << node;
+    }
+    EXPECT_EQ(std::filesystem::file_size(dir.path() / "T" / "PCB" / "MAIN" / "USERS"), 4u * 400);
+}
+
 // A file where a directory of the board must go: no board, and the reason
 // is the file in the way, not a path that is missing behind it.
 TEST(WindowsSampleBoard, AFileInTheWayIsNoDirectory)
