@@ -13,13 +13,13 @@ if(TALVIKC_DOS_AVAILABLE)
   set(TALVIKC_DOS_RELEASE "${CMAKE_BINARY_DIR}/TALVIK${version_digits}.ZIP")
   set(stage "${CMAKE_BINARY_DIR}/dos-release")
   set(sources
-    "${CMAKE_SOURCE_DIR}/packaging/dos/TALVIKC.DOC" "${CMAKE_SOURCE_DIR}/packaging/dos/FILE_ID.DIZ"
+    "${TALVIKC_DOC_DIR}/TALVIKC.DOC" "${TALVIKC_DOC_DIR}/FILE_ID.DIZ"
     "${CMAKE_SOURCE_DIR}/packaging/dos/SAMPLE.BAT" "${CMAKE_SOURCE_DIR}/packaging/history.txt"
     "${CMAKE_SOURCE_DIR}/packaging/make-history" "${CMAKE_SOURCE_DIR}/LICENSE")
   add_custom_command(
     OUTPUT "${TALVIKC_DOS_RELEASE}"
-    COMMAND "${CMAKE_SOURCE_DIR}/packaging/make-dos-release" "${CMAKE_SOURCE_DIR}" "${TALVIKC_DOS_EXE}" "${stage}"
-            "${TALVIKC_DOS_RELEASE}"
+    COMMAND "${CMAKE_SOURCE_DIR}/packaging/make-dos-release" "${CMAKE_SOURCE_DIR}" "${TALVIKC_DOC_DIR}"
+            "${TALVIKC_DOS_EXE}" "${stage}" "${TALVIKC_DOS_RELEASE}"
     DEPENDS "${TALVIKC_DOS_EXE}" ${sources} "${CMAKE_SOURCE_DIR}/packaging/make-dos-release"
     COMMENT "DOS: the release archive TALVIK${version_digits}.ZIP"
     VERBATIM)

@@ -34,6 +34,7 @@ set(compressed "${packaging}/changelog.gz")
 add_custom_command(
   OUTPUT ${compressed}
   COMMAND "${CMAKE_SOURCE_DIR}/packaging/make-history" "${CMAKE_SOURCE_DIR}/packaging/history.txt" debian
+          "${TALVIKC_BUG_ADDRESS}"
           > "${packaging}/changelog"
   COMMAND gzip -9nf "${packaging}/changelog"
   DEPENDS "${CMAKE_SOURCE_DIR}/packaging/history.txt" "${CMAKE_SOURCE_DIR}/packaging/make-history"
@@ -69,7 +70,7 @@ install(CODE "
   set(where \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
   file(MAKE_DIRECTORY \"\${where}/${CMAKE_INSTALL_MANDIR}/man1\")
   foreach(page talvikc talvikc-inspect talvikc-sample-bbs)
-    file(READ \"${CMAKE_SOURCE_DIR}/man/\${page}.1\" text)
+    file(READ \"${TALVIKC_MAN_DIR}/\${page}.1\" text)
     string(REPLACE \"/usr/share/\" \"\${datadir}/\" text \"\${text}\")
     set(out \"\${where}/${CMAKE_INSTALL_MANDIR}/man1/\${page}.1\")
     message(STATUS \"Installing: \${out}.gz\")
@@ -96,7 +97,7 @@ install(FILES packaging/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DAT
 
 set(CPACK_PACKAGE_NAME talvikc)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_CONTACT "The TALVIKC developers <maintainers@talvikc.invalid>")
+set(CPACK_PACKAGE_CONTACT "The TALVIKC developers <${TALVIKC_BUG_ADDRESS}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "carries the last PCBoard caller into FrontDoor's LASTCALL.FD")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "A logon run saves the caller's record number and logon minute inside\nTALVIKC.EXE; a logoff run fetches the caller from PCBoard's USERS file\nand writes name, city, minutes online and time into LASTCALL.FD.\nIncludes the DOS program, the native program and talvikc-inspect.")

@@ -61,11 +61,12 @@ if(TALVIKC_WINDOWS_AVAILABLE)
   if(TALVIKC_DOS_AVAILABLE)
     set(TALVIKC_WINDOWS_RELEASE "${CMAKE_BINARY_DIR}/talvikcw-${PROJECT_VERSION}.zip")
     set(sources "${CMAKE_SOURCE_DIR}/packaging/windows/README.TXT" "${CMAKE_SOURCE_DIR}/packaging/windows/SAMPLE.BAT"
-                "${CMAKE_SOURCE_DIR}/packaging/dos/TALVIKC.DOC" "${CMAKE_SOURCE_DIR}/LICENSE"
+                "${TALVIKC_DOC_DIR}/TALVIKC.DOC" "${CMAKE_SOURCE_DIR}/LICENSE"
                 "${CMAKE_SOURCE_DIR}/packaging/make-windows-release")
     add_custom_command(
       OUTPUT "${TALVIKC_WINDOWS_RELEASE}"
-      COMMAND "${CMAKE_SOURCE_DIR}/packaging/make-windows-release" "${CMAKE_SOURCE_DIR}" "${CMAKE_BINARY_DIR}"
+      COMMAND "${CMAKE_SOURCE_DIR}/packaging/make-windows-release" "${CMAKE_SOURCE_DIR}" "${TALVIKC_DOC_DIR}"
+              "${CMAKE_BINARY_DIR}"
               "${TALVIKC_DOS_EXE}" "${CMAKE_BINARY_DIR}/windows-release" "${TALVIKC_WINDOWS_RELEASE}"
       DEPENDS ${TALVIKC_WINDOWS_PROGRAMS} "${TALVIKC_DOS_EXE}" ${sources}
       COMMENT "Windows: the release archive talvikcw-${PROJECT_VERSION}.zip"

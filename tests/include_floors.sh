@@ -4,7 +4,8 @@
 #   handoff/  logon/  logoff/    the operations, one file each
 #   log/                         the diagnostic log
 #   platform/                    the OS, behind platform.hpp
-#   records/  text/              the ground: record layouts; text helpers
+#   records/  text/  version/    the ground: record layouts; text helpers;
+#                                the version (made by CMake from version.hpp.in)
 # A file includes its own folder or a lower floor, never a higher floor or
 # a neighbour on its own floor, and the includes form no cycle. Outside
 # the OS layers (every folder of platform/ but shared/) the code is
@@ -33,7 +34,7 @@ floor_of() {
     handoff/* | logon/* | logoff/*) echo 3 ;;
     log/*) echo 2 ;;
     platform/*) echo 1 ;;
-    records/* | text/*) echo 0 ;;
+    records/* | text/* | version/*) echo 0 ;;
     *) echo "unknown" ;;
   esac
 }

@@ -17,7 +17,7 @@
 
 #include "driver/host_notice.hpp"
 #include "host/tool_host.hpp"
-#include "log/debug_log.hpp"
+#include "version/version.hpp"
 #include "records/last_caller_record.hpp"
 #include "records/little_endian.hpp"
 #include "records/node_record.hpp"

@@ -59,7 +59,7 @@ constexpr std::string_view kUsageBlock[] = {
         platform::note({"/VER shows the version alone: the rest of the command line did nothing"});
     static constexpr auto kProgramLine = join_texts("Program  - ", kExecutableName);
     static constexpr auto kVersionLine = join_texts("Version  - ", kVersion);
-    static constexpr auto kCompiledLine = join_texts("Compiled - ", kBuildDate);
+    static constexpr auto kCompiledLine = join_texts("Compiled - ", kVersionDate);
     print_line(kProgramLine.text);
     print_line(kVersionLine.text);
     print_line(kCompiledLine.text);
@@ -246,7 +246,7 @@ void run_program()
     if (!platform::file_exists(line.lastcall_path))
         show_missing_file("FrontDoor file (", line.lastcall_path);
 
-    static constexpr auto kBanner = join_texts("Running TALVIK Console...   Version ", kVersion, "   ", kBuildDate);
+    static constexpr auto kBanner = join_texts("Running TALVIK Console...   Version ", kVersion, "   ", kVersionDate);
     print_line(kBanner.text);
     log_line(log_texts::kDeclaringVariables);
     log_line(log_texts::kDimensioningVariables);

@@ -2,7 +2,7 @@
 #include "driver/host_help.hpp"
 
 #include "driver/host_notice.hpp"
-#include "log/debug_log.hpp"
+#include "version/version.hpp"
 #include "platform/platform.hpp"
 
 namespace talvikc {

@@ -1,13 +1,13 @@
-// What the Unix host's programs say for --help and --version, beyond their
-// own usage: where to report bugs, and the copyright and licence notice.
-// One place, so that both programs and every manual give the same address.
+// What the Unix and Windows programs say for --version beyond their own
+// name and version: the copyright and licence notice. The address for bug
+// reports that --help ends with is kBugAddress of version/version.hpp.
 #pragma once
 
 #include <string_view>
 
-namespace talvikc {
+#include "version/version.hpp"
 
-inline constexpr std::string_view kBugAddress = "maintainers@talvikc.invalid";
+namespace talvikc {
 
 inline constexpr std::string_view kVersionNotice[] = {
     "Copyright (C) 2026 The TALVIKC developers.",

@@ -40,7 +40,7 @@ void open_debug_log(std::string_view command_tail)
     if (platform::file_exists(kLogName)) platform::delete_file(kLogName);
     log_number = platform::free_file_number();
     platform::open_file(kLogName, log_number, platform::FileKind::TextOutput);
-    static constexpr auto kVersionLine = join_texts(kVersion, ", Compiled - ", kBuildDate);
+    static constexpr auto kVersionLine = join_texts(kVersion, ", Compiled - ", kVersionDate);
     platform::write_text(log_number, kVersionLine.view(), platform::LineEnd::Yes);
     write_stamped({log_texts::kBeganExecution, command_tail});
 }

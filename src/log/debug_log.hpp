@@ -7,14 +7,9 @@
 
 #include "log/log_texts.hpp"
 #include "text/text_pieces.hpp"
+#include "version/version.hpp"
 
 namespace talvikc {
-
-// The program's version and the version's date (fixed for each version,
-// not the day of a build): the log's first line and the
-// driver's version text and banner show them.
-inline constexpr char kVersion[] = "1.3";
-inline constexpr char kBuildDate[] = "6/5/93";
 
 // Replaces TALVIKC.LOG in the current directory and writes its two opening
 // lines: the version line, and the command tail as the program took it.

@@ -1,5 +1,6 @@
 // Scenarios of the command line, the run modes, the missing-file texts,
 // the banner and the diagnostic log.
+#include "version/version.hpp"
 #include "support/fixtures.hpp"
 #include "scenarios/scenario.hpp"
 
@@ -80,7 +81,7 @@ std::vector<Scenario> driver_scenarios()
                                    p.exit_words + ": 0 after every orderly end, 255 after a failure report.\n"
                                    "See " + p.manual + ".\n"
                                    "\n"
-                                   "Report bugs to: maintainers@talvikc.invalid\n"}},
+                                   "Report bugs to: " + std::string(kBugAddress) + "\n"}},
                      .log = log_absent(),
                      .builds = p.builds});
     }

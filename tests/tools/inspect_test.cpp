@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "version/version.hpp"
 #include "support/fixtures.hpp"
 #include "support/inspect_cases.hpp"
 #include "support/native_process.hpp"
@@ -92,7 +93,7 @@ TEST(InspectHelp, ExplainsItselfAndExitsZero)
     EXPECT_EQ(result.output.rfind("Usage: talvikc-inspect [--json | --brief] [--] FILE...", 0), 0u);
     EXPECT_NE(result.output.find("Nothing is written."), std::string::npos);
     EXPECT_NE(result.output.find("--json     JSON Lines"), std::string::npos);
-    const std::string last = "\nReport bugs to: maintainers@talvikc.invalid\n";
+    const std::string last = "\nReport bugs to: " + std::string(kBugAddress) + "\n";
     EXPECT_EQ(result.output.substr(result.output.size() - std::min(result.output.size(), last.size())), last);
 }
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "host/tool_host.hpp"
-#include "log/debug_log.hpp"
+#include "version/version.hpp"
 #include "logoff/clock_arithmetic.hpp"
 #include "logoff/name_case.hpp"
 #include "platform/platform.hpp"

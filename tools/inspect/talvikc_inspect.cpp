@@ -12,7 +12,7 @@
 #include "driver/host_notice.hpp"
 #include "host/tool_host.hpp"
 #include "inspect/inspect_files.hpp"
-#include "log/debug_log.hpp"
+#include "version/version.hpp"
 #include "logoff/name_case.hpp"
 
 namespace {

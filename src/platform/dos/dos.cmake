@@ -60,7 +60,7 @@ function(talvikc_dos_objects out_var)
     add_custom_command(
       OUTPUT "${object}"
       COMMAND ${CMAKE_COMMAND} -E make_directory "${object_dir}"
-      COMMAND ${CMAKE_CXX_COMPILER} ${TALVIKC_DOS_FLAGS} ${arg_EXTRA} -I${CMAKE_SOURCE_DIR}/src
+      COMMAND ${CMAKE_CXX_COMPILER} ${TALVIKC_DOS_FLAGS} ${arg_EXTRA} -I${CMAKE_SOURCE_DIR}/src -I${TALVIKC_GENERATED}
               -MD -MF "${object}.d" -c "${CMAKE_SOURCE_DIR}/${source}" -o "${object}"
       DEPENDS "${CMAKE_SOURCE_DIR}/${source}"
       DEPFILE "${object}.d"
