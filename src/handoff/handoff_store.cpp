@@ -61,10 +61,12 @@ HandoffStore locate_handoff_record()
     const std::int32_t file_length = platform::file_length(number);
     // read_chars ends the run the same way on a shorter file: the test
     // before it only gives the note its reason, where the host takes notes.
-    if (platform::kTakesNotes && file_length < static_cast<std::int32_t>(kExecutableHeaderSize))
+    if (platform::kTakesNotes && file_length < static_cast<std::int32_t>(kExecutableHeaderSize)) {
+        const DecimalText header_size = decimal_text(static_cast<std::int32_t>(kExecutableHeaderSize));
         platform::fatal_error(platform::Failure::InputPastEndOfFile,
-                              {kExecutableName, ": shorter than an MZ header (6 bytes): copy the DOS TALVIKC.EXE of the "
-                               "release into this directory"});
+                              {kExecutableName, ": shorter than an MZ header (", header_size.view(),
+                               " bytes): copy the DOS TALVIKC.EXE of the release into this directory"});
+    }
     std::array<std::uint8_t, kExecutableHeaderSize> header;
     platform::read_chars(number, header);
     platform::close_file(number);
@@ -97,8 +99,9 @@ HandoffRecord read_handoff_record(const HandoffStore& store)
     // Its number or minute made whole with zeros would carry a wrong call.
     if (held > 0 && held < bytes.size()) {
         const DecimalText count = decimal_text(static_cast<std::int32_t>(held));
-        platform::note({kExecutableName, ": holds ", count.view(),
-                        " of the hand-off record's 4 bytes, left by a logon run that failed: nobody is waiting"});
+        const DecimalText size = decimal_text(static_cast<std::int32_t>(kHandoffRecordSize));
+        platform::note({kExecutableName, ": holds ", count.view(), " of the hand-off record's ", size.view(),
+                        " bytes, left by a logon run that failed: nobody is waiting"});
         return {};
     }
     return decode_handoff_record(bytes);

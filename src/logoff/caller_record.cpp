@@ -24,9 +24,10 @@ FetchedCaller fetch_user_record(std::string_view users_path, std::int16_t user_r
     if (held == 0) {
         const DecimalText record = decimal_text(user_record_number);
         const DecimalText length = decimal_text(platform::kTakesNotes ? platform::file_length(number) : 0);
+        const DecimalText record_length = decimal_text(kUserRecordLength);
         platform::fatal_error(platform::Failure::InputPastEndOfFile,
                               {platform::as_typed(users_path), ": no record ", record.view(), ": the file is ",
-                               length.view(), " bytes long, 400 bytes a record"});
+                               length.view(), " bytes long, ", record_length.view(), " bytes a record"});
     }
     platform::close_file(number);
     log_line(log_texts::kUsersFileRead);

@@ -17,9 +17,10 @@ void transfer_caller(std::string_view users_path, std::string_view lastcall_path
     // A record that is no caller's must not reach FrontDoor's file.
     if (fetched.refusal != UserRecordRefusal::None) {
         const DecimalText record = decimal_text(saved.user_record_number);
+        const DecimalText length = decimal_text(kUserRecordLength);
         platform::fatal_error(platform::Failure::BadFileFormat,
                               {platform::as_typed(users_path), ": record ", record.view(),
-                               " is no PCBoard user record of 400 bytes: ",
+                               " is no PCBoard user record of ", length.view(), " bytes: ",
                                std::string_view(kUserRecordRefusalTexts[static_cast<int>(fetched.refusal)])});
     }
     UserRecord& caller = fetched.record;

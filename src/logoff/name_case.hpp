@@ -7,12 +7,12 @@
 #include <span>
 
 #include "records/user_record.hpp"
+#include "text/ascii_case.hpp"
 
 namespace talvikc {
 
-// Only the ASCII letters change case; every other byte stays as it is.
-constexpr char to_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-constexpr char to_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+// Only the ASCII letters change case (text/ascii_case.hpp); every other
+// byte stays as it is.
 
 // Upper-cases the first character and every character that directly
 // follows a blank. Only the blank separates words: "o'brien-smith" stays

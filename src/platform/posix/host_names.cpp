@@ -11,13 +11,14 @@
 #include "platform/posix/failure_note.hpp"
 #include "platform/posix/system_calls.hpp"
 #include "platform/shared/host.hpp"
+#include "text/ascii_case.hpp"
 
 namespace talvikc::platform::posix {
 namespace {
 
 constexpr bool is_separator(char c) { return c == '/' || c == '\\'; }
 
-constexpr char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+constexpr char lower(char c) { return to_lower(c); }
 
 bool equal_but_for_case(std::string_view a, std::string_view b)
 {
@@ -38,7 +39,7 @@ bool has_drive_letter(std::string_view name)
 bool has_upper_case(std::string_view text)
 {
     for (const char c : text)
-        if (c >= 'A' && c <= 'Z') return true;
+        if (is_upper(c)) return true;
     return false;
 }
 

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "text/ascii_case.hpp"
+
 namespace talvikc::platform {
 
 class CommandTailBuilder {
@@ -24,7 +26,7 @@ public:
             ++skipped_;
             return;
         }
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        c = to_upper(c);
         if (length_ == capacity_) {
             overflow_ = true;
             return;

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "text/ascii_case.hpp"
+
 namespace talvikc::platform {
 
 // The character that the DOS screen draws for each byte, as Unicode: the
@@ -78,7 +80,7 @@ constexpr Charset charset_of_locale(std::string_view name)
     char letters[16] = {};
     std::size_t n = 0;
     for (const char c : code)
-        if (c != '-' && c != '_' && n < sizeof letters) letters[n++] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        if (c != '-' && c != '_' && n < sizeof letters) letters[n++] = to_lower(c);
     const std::string_view folded(letters, n);
     if (folded == "utf8") return Charset::Utf8;
     if (folded == "iso88591" || folded == "latin1") return Charset::Latin1;
