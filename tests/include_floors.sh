@@ -22,10 +22,15 @@
 #                           windows/, ...), unit/, runs/, tools/, fuzz/
 #   fake/  scenarios/       the memory platform; the scenario table
 #   support/                what several tiers share
-#   include_floors.sh SRC_DIR [TESTS_DIR]
+# With TOOLS_DIR, the tools' floors as well: the two programs on top, the
+# inspector's files below them, the host files of tool_host.hpp at the
+# ground. Of the platform, a tool sees platform.hpp alone, and a host file
+# its OS layer's start-up header (the name lookup talvikc itself uses).
+#   include_floors.sh SRC_DIR [TESTS_DIR [TOOLS_DIR]]
 set -euo pipefail
-src=${1:?usage: include_floors.sh SRC_DIR [TESTS_DIR]}
+src=${1:?usage: include_floors.sh SRC_DIR [TESTS_DIR [TOOLS_DIR]]}
 tests=${2:+$(cd "$2" && pwd)}
+tools=${3:+$(cd "$3" && pwd)}
 cd "$src"
 
 floor_of() {
@@ -111,6 +116,7 @@ check_floors() {
       local to_floor to_folder
       to_floor=$($floors "$target")
       to_folder=$($folders "$target")
+      $extra "$file" "$target"
       if [ "$to_floor" = unknown ]; then
         [ "$unknown" = skip ] && continue
         echo "$prefix$file includes $target, which is in no floor"
@@ -122,7 +128,6 @@ check_floors() {
         echo "$prefix$file (floor $from_floor) includes $target (floor $to_floor): the arrow does not point down"
         failures=$((failures + 1))
       fi
-      $extra "$file" "$target"
     done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
     $extra "$file"
   done < <(find . -name '*.hpp' -o -name '*.cpp' | sed 's|^\./||' | sort)
@@ -171,6 +176,34 @@ if [ -n "$tests" ]; then
   no_rules() { :; }
   check_floors test_floor_of test_folder_of skip no_rules "tests/"
   checked="$checked; $(wc -l <"$edges") includes in $(find . -name '*.?pp' | wc -l) test files"
+fi
+
+if [ -n "$tools" ]; then
+  cd "$tools"
+  tool_floor_of() {
+    case $1 in
+      talvikc_*.cpp) echo 2 ;;
+      inspect/*) echo 1 ;;
+      host/*) echo 0 ;;
+      *) echo "unknown" ;;  # src/'s
+    esac
+  }
+  tool_folder_of() { case $1 in */*) echo "${1%%/*}" ;; *) echo top ;; esac; }
+  tool_rules() {
+    [ $# -eq 2 ] || return 0
+    case $2 in
+      platform/platform.hpp) ;;
+      platform/posix/posix_start.hpp | platform/win32/win32_start.hpp)
+        [[ $1 == host/tool_host_*.cpp ]] && return 0
+        echo "tools/$1 includes $2: only a host file hands over to an OS layer"
+        failures=$((failures + 1)) ;;
+      platform/*)
+        echo "tools/$1 includes $2, which is the platform's own business"
+        failures=$((failures + 1)) ;;
+    esac
+  }
+  check_floors tool_floor_of tool_folder_of skip tool_rules "tools/"
+  checked="$checked; $(wc -l <"$edges") includes in $(find . -name '*.?pp' | wc -l) tool files"
 fi
 
 if [ "$failures" -ne 0 ]; then

@@ -13,7 +13,7 @@
 #include <ctime>
 
 #include "host/tool_host.hpp"
-#include "platform/posix/host_names.hpp"
+#include "platform/posix/posix_start.hpp"
 
 namespace talvikc::tools {
 namespace {
@@ -67,13 +67,13 @@ InputFile::~InputFile()
 bool InputFile::open(const std::string& name, std::string& error)
 {
     namespace posix = platform::posix;
-    const posix::HostName& host = posix::find_host_name(name);
-    if (host.state == posix::HostName::State::Refused) {
+    const posix::FoundName host = posix::find_name(name);
+    if (host.state == posix::FoundName::State::Refused) {
         error = platform::failure_text(host.failure);
         return false;
     }
-    const bool found = host.state == posix::HostName::State::Found;
-    if (found && S_ISDIR(host.info.st_mode)) {
+    const bool found = host.state == posix::FoundName::State::Found;
+    if (found && host.directory) {
         error = std::strerror(EISDIR);
         return false;
     }

@@ -155,6 +155,14 @@ void guard_standard_descriptors()
 }  // namespace
 
 namespace posix {
+FoundName find_name(std::string_view name)
+{
+    const HostName& found = find_host_name(name);
+    if (found.state == HostName::State::Refused) return {FoundName::State::Refused, nullptr, false, found.failure};
+    if (found.state != HostName::State::Found) return {FoundName::State::Missing, nullptr, false, {}};
+    return {FoundName::State::Found, found.path, S_ISDIR(found.info.st_mode), {}};
+}
+
 void start(int argc, char** argv)
 {
     guard_standard_descriptors();
