@@ -79,7 +79,7 @@ constexpr std::int32_t load_image_size(std::span<const std::uint8_t, kExecutable
 //
 // The position is the image size plus 1,024 rather than the byte right
 // behind the image. It is part of the file's format: a TALVIKC.EXE that
-// holds a waiting caller keeps it there, both builds and talvikc-inspect
+// holds a waiting caller keeps it there, every build and talvikc-inspect
 // look for it there, and 1,023 unwritten bytes lie between image and
 // record.
 inline constexpr std::int32_t kRecordDistance = 1024;

@@ -136,7 +136,8 @@ bool visit_entry(const char* entry_path, void* search)
 // given that descriptor for its first file, and the console text or a note
 // would land in that file: a batch file named as LASTCALL.FD, TALVIKC.LOG.
 // Each one that is closed is opened on /dev/null first, before any file of
-// the run is opened, as gnulib's stdopen does; one poll tells all three.
+// the run is opened, so that it can take no file's place; one poll tells
+// all three.
 void guard_standard_descriptors()
 {
     pollfd standard[] = {{STDIN_FILENO, 0, 0}, {STDOUT_FILENO, 0, 0}, {STDERR_FILENO, 0, 0}};

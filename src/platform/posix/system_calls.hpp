@@ -55,8 +55,8 @@ struct SystemCalls {
 #undef TALVIKC_SYSTEM_CALL_MEMBER
 };
 
-// The calls' names, in the table's order, for a listing (as SQLite lists
-// its VFS's system calls).
+// The calls' names, in the table's order: a sweep's report names the call
+// it failed by them.
 inline constexpr const char* kSystemCallNames[] = {
 #define TALVIKC_SYSTEM_CALL_NAME(name, ...) #name,
     TALVIKC_POSIX_SYSTEM_CALLS(TALVIKC_SYSTEM_CALL_NAME)

@@ -1,11 +1,12 @@
 // Everything an operating system must give TALVIKC, as one list: the raw
 // facts of files, names, the console, the command line and the clock.
 // Each OS layer (posix/, dos/, win32/, and the tests' memory platform)
-// implements this header and nothing else, and the build chooses one; shared/ builds the whole of platform.hpp
-// on top of it, with the file-number table, text buffering, the console's
-// column rule, the command tail's rules, the rounding of the clock and the
-// failure report. To add an OS, read this header top to bottom and write
-// one file against it.
+// implements this header and nothing else, and the build chooses one;
+// shared/ builds the whole of platform.hpp on top of it, with the
+// file-number table, text buffering, the console's column rule, the
+// command tail's rules, the rounding of the clock and the failure report.
+// To add an OS, read this header top to bottom and write a layer against
+// it (docs/architecture.md lists what else a new host writes).
 //
 // Failures: an operation that fails ends the run through fail() at the
 // point of failure, with the Failure its host's error maps to; none of

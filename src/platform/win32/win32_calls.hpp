@@ -1,5 +1,5 @@
 // Every Win32 call of the Windows layer goes through one table of function
-// pointers, as SQLite's os_win.c sends its calls through aSyscall[]. The
+// pointers, so that a test can put its own entries in their place. The
 // program's table holds Windows's own functions; the test build's table
 // (win32_calls_faults.cpp, in talvikcwt.exe) holds entries that count each
 // call and fail the one that a fault sweep names, so that the sweep can

@@ -2,9 +2,10 @@
 // file that was just written to check it, a sysop's editor or backup may
 // hold one briefly, a byte-range lock of another node's PCBoard covers a
 // record, and a file with a delete pending refuses every open until it is
-// gone. As SQLite's os_win.c does, opens, deletes, reads and writes that
-// meet such a refusal are tried again a few times before the run reports
-// it, and a wait that got past it is said in the log.
+// gone. Opens, deletes, reads and writes that meet such a refusal are
+// tried again a few times before the run reports it, so that a hold of a
+// moment never fails a call, and a wait that got past it is said in the
+// log.
 #pragma once
 
 #include <windows.h>
