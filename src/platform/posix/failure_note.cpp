@@ -39,16 +39,12 @@ void forget_handle_path(int descriptor) { failure_notes::forget_handle(handle_of
 
 void fail_on_handle(int descriptor, int error, Failure failure)
 {
-    fail_on(failure_notes::handle_name(handle_of(descriptor)), error, failure);
+    failure_notes::fail_on_handle(handle_of(descriptor), static_cast<std::uint32_t>(error), failure);
 }
 
 void fail_on_handle(int descriptor, int error) { fail_on_handle(descriptor, error, failure_from_errno(error)); }
 
-void fail_without_access_on(int descriptor)
-{
-    const std::uint32_t refusal = failure_notes::refused_access(handle_of(descriptor));
-    fail_on_handle(descriptor, refusal != 0 ? static_cast<int>(refusal) : EACCES, Failure::PathFileAccessError);
-}
+void fail_without_access_on(int descriptor) { failure_notes::fail_without_access_on(handle_of(descriptor), EACCES); }
 
 void write_failure_note() { failure_notes::write_noted(words_for); }
 

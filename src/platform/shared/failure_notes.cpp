@@ -69,6 +69,17 @@ std::uint32_t refused_access(host::Handle handle)
     return i >= 0 ? refusals[i] : 0;
 }
 
+void fail_on_handle(host::Handle handle, std::uint32_t error, Failure failure)
+{
+    fail_noting(handle_name(handle), error, {}, failure);
+}
+
+void fail_without_access_on(host::Handle handle, std::uint32_t denied)
+{
+    const std::uint32_t refusal = refused_access(handle);
+    fail_on_handle(handle, refusal != 0 ? refusal : denied, Failure::PathFileAccessError);
+}
+
 void write_noted(ErrorWords words)
 {
     if ((noted_error == 0 && noted_reason.empty()) || noted_length == 0) return;

@@ -41,6 +41,15 @@ void forget_handle(host::Handle handle);
 std::string_view handle_name(host::Handle handle);
 std::uint32_t refused_access(host::Handle handle);
 
+// Ends the run with `failure` on an open handle, noting its name and the
+// OS's error code.
+[[noreturn]] void fail_on_handle(host::Handle handle, std::uint32_t error, Failure failure);
+
+// A read or write that the handle's access does not allow: noted with the
+// error that refused it more access at the open, else with `denied`, the
+// host's code for access denied; Path/File access error.
+[[noreturn]] void fail_without_access_on(host::Handle handle, std::uint32_t denied);
+
 // The OS's words for one of its error codes.
 using ErrorWords = std::string_view (*)(std::uint32_t error);
 

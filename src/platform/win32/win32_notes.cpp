@@ -9,6 +9,7 @@
 #include "platform/shared/failure_notes.hpp"
 #include "platform/win32/win32_calls.hpp"
 #include "platform/win32/win32_names.hpp"
+#include "text/decimal_text.hpp"
 
 namespace talvikc::platform::win32 {
 
@@ -47,16 +48,12 @@ std::string_view handle_name(host::Handle handle) { return failure_notes::handle
 
 void fail_on_handle(host::Handle handle, std::uint32_t error, Failure failure)
 {
-    fail_on(handle_name(handle), error, failure);
+    failure_notes::fail_on_handle(handle, error, failure);
 }
 
 void fail_on_handle(host::Handle handle, std::uint32_t error) { fail_on_handle(handle, error, failure_from_win32(error)); }
 
-void fail_without_access_on(host::Handle handle)
-{
-    const std::uint32_t refusal = failure_notes::refused_access(handle);
-    fail_on_handle(handle, refusal != 0 ? refusal : ERROR_ACCESS_DENIED, Failure::PathFileAccessError);
-}
+void fail_without_access_on(host::Handle handle) { failure_notes::fail_without_access_on(handle, ERROR_ACCESS_DENIED); }
 
 std::string_view system_words(std::uint32_t error)
 {
@@ -72,14 +69,11 @@ std::string_view system_words(std::uint32_t error)
     int n = length > 0 ? oem_text(message, static_cast<int>(length), words, sizeof words) : -1;
     if (n < 0) {
         // No words for it here: the code itself, as Windows's tools show it.
-        static constexpr char kDigits[] = "0123456789";
-        char digits[10];
-        int count = 0;
-        for (std::uint32_t rest = error; count == 0 || rest != 0; rest /= 10) digits[count++] = kDigits[rest % 10];
+        const DecimalText digits = decimal_digits(error);
         constexpr std::string_view kPrefix = "system error ";
         std::copy(kPrefix.begin(), kPrefix.end(), words);
-        n = static_cast<int>(kPrefix.size());
-        while (count > 0) words[n++] = digits[--count];
+        std::copy(digits.view().begin(), digits.view().end(), words + kPrefix.size());
+        n = static_cast<int>(kPrefix.size() + digits.view().size());
     }
     return {words, static_cast<std::size_t>(n)};
 }
