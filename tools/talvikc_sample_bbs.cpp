@@ -202,7 +202,8 @@ int make_board(const std::vector<std::string>& args)
     } else if (tree || nodes > 0) {
         const std::string from = exe.empty() ? installed_template() : exe;
         if (!read_whole(from, program, error)) {
-            complain("no TALVIKC.EXE to copy at " + from + " (" + error + "): give one with --exe FILE, or use --stub-exe");
+            complain("no TALVIKC.EXE to copy at " + from + " (" + error +
+                     "): give one with --exe FILE, or use --stub-exe");
             return 1;
         }
     }

@@ -89,7 +89,8 @@ std::string_view next_ignored_word(std::string_view words, std::size_t& at, plat
 std::string_view switch_inside(std::string_view word)
 {
     for (std::size_t at = 1; at < word.size(); ++at)
-        for (const std::string_view known : {std::string_view("/IN"), std::string_view("/DEBUG"), std::string_view("/VER")})
+        for (const std::string_view known :
+             {std::string_view("/IN"), std::string_view("/DEBUG"), std::string_view("/VER")})
             if (at + known.size() <= word.size() && matches_at(word, at, known)) return known;
     return {};
 }

@@ -63,7 +63,8 @@ constexpr LastCallerRecord decode_last_caller_record(std::span<const std::uint8_
 {
     LastCallerRecord out;
     out.system_name_length = in[kSystemNameLengthOffset];
-    for (std::size_t i = 0; i < kSystemNameWidth; ++i) out.system_name[i] = static_cast<char>(in[kSystemNameOffset + i]);
+    for (std::size_t i = 0; i < kSystemNameWidth; ++i)
+        out.system_name[i] = static_cast<char>(in[kSystemNameOffset + i]);
     out.location_length = in[kLocationLengthOffset];
     for (std::size_t i = 0; i < kLocationWidth; ++i) out.location[i] = static_cast<char>(in[kLocationOffset + i]);
     out.zone = get_u16(in, kZoneOffset);
@@ -78,9 +79,11 @@ constexpr LastCallerBytes encode_last_caller_record(const LastCallerRecord& in)
 {
     LastCallerBytes out{};
     out[kSystemNameLengthOffset] = in.system_name_length;
-    for (std::size_t i = 0; i < kSystemNameWidth; ++i) out[kSystemNameOffset + i] = static_cast<std::uint8_t>(in.system_name[i]);
+    for (std::size_t i = 0; i < kSystemNameWidth; ++i)
+        out[kSystemNameOffset + i] = static_cast<std::uint8_t>(in.system_name[i]);
     out[kLocationLengthOffset] = in.location_length;
-    for (std::size_t i = 0; i < kLocationWidth; ++i) out[kLocationOffset + i] = static_cast<std::uint8_t>(in.location[i]);
+    for (std::size_t i = 0; i < kLocationWidth; ++i)
+        out[kLocationOffset + i] = static_cast<std::uint8_t>(in.location[i]);
     put_u16(out, kZoneOffset, in.zone);
     put_u16(out, kNetOffset, in.net);
     put_u16(out, kNodeOffset, in.node);

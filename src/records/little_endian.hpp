@@ -20,7 +20,8 @@ constexpr std::int16_t get_i16(std::span<const std::uint8_t> bytes, std::size_t 
 
 constexpr std::int32_t get_i32(std::span<const std::uint8_t> bytes, std::size_t offset)
 {
-    return static_cast<std::int32_t>(get_u16(bytes, offset) | static_cast<std::uint32_t>(get_u16(bytes, offset + 2)) << 16);
+    const std::uint32_t high = get_u16(bytes, offset + 2);
+    return static_cast<std::int32_t>(get_u16(bytes, offset) | high << 16);
 }
 
 constexpr void put_u16(std::span<std::uint8_t> bytes, std::size_t offset, std::uint16_t value)

@@ -177,7 +177,8 @@ std::string check(const SweepScenario& s, const RunOutcome& clean, const Bytes& 
     // writing alone next.
     if (std::string(fault.code) == "05" && r.fired_ax == 0x3D02 && !has_pair(r.modes, "01"))
         return "no write-only open after access for reading and writing was denied";
-    if ((std::string(fault.code) == "FF" || std::string(fault.code) == "FD") && (r.exit_code != 255 || text != "Disk full"))
+    if ((std::string(fault.code) == "FF" || std::string(fault.code) == "FD") &&
+        (r.exit_code != 255 || text != "Disk full"))
         return "a full disk reported as '" + text + "'";
     // A sharing violation ends the run at the call that met it, the open
     // of a binary file included: no open with less access gets past it.

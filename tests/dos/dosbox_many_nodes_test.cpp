@@ -62,7 +62,8 @@ TEST(DosNodes, FourDosboxNodesOnOneBoard)
     std::vector<ProcessResult> sessions(kNodes);
     std::vector<std::thread> nodes;
     for (int node = 1; node <= kNodes; ++node)
-        nodes.emplace_back([&, node] { sessions[node - 1] = run_dosbox(root, 600, "NODE" + std::to_string(node) + ".BAT"); });
+        nodes.emplace_back(
+            [&, node] { sessions[node - 1] = run_dosbox(root, 600, "NODE" + std::to_string(node) + ".BAT"); });
     for (std::thread& node : nodes) node.join();
     const std::int64_t last = local_seconds_now() + 60;
 
@@ -73,7 +74,8 @@ TEST(DosNodes, FourDosboxNodesOnOneBoard)
         for (int call = 1; call <= kCalls; ++call)
             for (const bool logon : {true, false}) {
                 const fs::path out = root / "OUT" / stem(node, call, logon);
-                EXPECT_EQ(dosbox_exit_code(out), 0) << stem(node, call, logon) << ":\n" << read_file(out.string() + ".TXT");
+                EXPECT_EQ(dosbox_exit_code(out), 0) << stem(node, call, logon) << ":\n"
+                                                    << read_file(out.string() + ".TXT");
             }
     }
     EXPECT_EQ(node_board_fault(root, kNodes, kCalls, program, first, last), "");

@@ -94,7 +94,8 @@ std::vector<DosXResult> run_on(const std::filesystem::path& dir, const std::vect
 
 void expect_clean(const std::filesystem::path& image)
 {
-    const int status = std::system(("PATH=\"$PATH:/usr/sbin:/sbin\" fsck.fat -n '" + image.string() + "' >/dev/null").c_str());
+    const int status =
+        std::system(("PATH=\"$PATH:/usr/sbin:/sbin\" fsck.fat -n '" + image.string() + "' >/dev/null").c_str());
     EXPECT_EQ(status, 0) << "fsck.fat -n finds the file system damaged";
 }
 

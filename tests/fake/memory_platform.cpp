@@ -133,7 +133,8 @@ SharedHandle& handle_of(platform::host::Handle handle, const char* call)
 
 const char* operation_name(Operation operation)
 {
-    static const char* const kNames[] = {"file_exists", "delete_file", "open", "read", "write", "length", "sync", "close"};
+    static const char* const kNames[] = {"file_exists", "delete_file", "open", "read",
+                                         "write",       "length",      "sync", "close"};
     return kNames[static_cast<int>(operation)];
 }
 
@@ -205,10 +206,12 @@ void delete_host_file(std::string_view found)
     fake::operation(Operation::Delete);
     if (fake::fails_now()) fail(world->failure_to_give);
     const int index = fake::find_file(found);
-    if (index < 0) fake::violation("%s(%s): not a file the search found", "delete_host_file", std::string(found).c_str());
+    if (index < 0)
+        fake::violation("%s(%s): not a file the search found", "delete_host_file", std::string(found).c_str());
     if (world->files[index].read_only) fail(Failure::PathFileAccessError);
     for (const fake::SharedHandle& h : world->handles)
-        if (h.open && h.file == index) fake::violation("%s(%s): the file is open", "delete_host_file", world->files[index].name);
+        if (h.open && h.file == index)
+            fake::violation("%s(%s): the file is open", "delete_host_file", world->files[index].name);
     world->files[index].used = false;
 }
 
@@ -280,7 +283,8 @@ void write_host_file(Handle handle, std::uint32_t offset, std::span<const std::u
     const std::size_t count = failing ? bytes.size() / 2 : bytes.size();
     if (world->write_count < static_cast<int>(std::size(world->writes)))
         world->writes[world->write_count++] = {h.file, offset, static_cast<std::uint32_t>(count)};
-    if (offset + count > fake::kFileCapacity) fake::violation("%s(%s): beyond what the memory file holds", "write", file.name);
+    if (offset + count > fake::kFileCapacity)
+        fake::violation("%s(%s): beyond what the memory file holds", "write", file.name);
     if (fake::same_name(world->writes_vanish_from, file.name)) return;  // reported done, never landed
     if (offset > file.size) std::fill(file.bytes + file.size, file.bytes + offset, world->gap_fill);  // the host's gap
     std::copy_n(bytes.data(), count, file.bytes + offset);
@@ -309,7 +313,8 @@ void sync_host_file(Handle handle)
         // The other run's write, synced by the other run: in the file and on
         // the disk alike.
         rival.landed = true;
-        for (std::uint8_t* bytes : {file.bytes, file.disk_bytes}) std::copy_n(rival.bytes, rival.size, bytes + rival.offset);
+        for (std::uint8_t* bytes : {file.bytes, file.disk_bytes})
+            std::copy_n(rival.bytes, rival.size, bytes + rival.offset);
         file.size = file.disk_size = std::max(file.size, rival.offset + rival.size);
     }
 }
@@ -327,7 +332,8 @@ void abandon_host_file(Handle handle, std::uint32_t keep, std::uint32_t offset, 
     fake::SharedHandle& h = fake::handle_of(handle, "abandon");
     fake::SharedFile& file = world->files[h.file];
     if (!put_back.empty()) {
-        if (offset + put_back.size() > file.size) fake::violation("%s(%s): put back beyond the end", "abandon", file.name);
+        if (offset + put_back.size() > file.size)
+            fake::violation("%s(%s): put back beyond the end", "abandon", file.name);
         std::copy(put_back.begin(), put_back.end(), file.bytes + offset);
     }
     if (keep != kKeepWhole && file.size > keep && !world->cut_fails) file.size = keep;
@@ -369,7 +375,8 @@ OtherNames other_names(std::string_view name)
 void exit_program(std::uint8_t code)
 {
     for (const fake::SharedHandle& h : world->handles)
-        if (h.open) fake::violation("%s: %s is still open at the end of the run", "exit_program", world->files[h.file].name);
+        if (h.open)
+            fake::violation("%s: %s is still open at the end of the run", "exit_program", world->files[h.file].name);
     world->exit_code = code;
     world->end = code == 0 ? fake::RunResult::End::Orderly : fake::RunResult::End::Fatal;
     _exit(0);
@@ -452,7 +459,8 @@ RunResult run_in_memory(const RunInput& input)
     for (const SharedFile& f : w.files) {
         if (!f.used) continue;
         result.files.push_back({f.name, std::string(reinterpret_cast<const char*>(f.bytes), f.size), f.read_only});
-        result.on_disk.push_back({f.name, std::string(reinterpret_cast<const char*>(f.disk_bytes), f.disk_size), f.read_only});
+        result.on_disk.push_back(
+            {f.name, std::string(reinterpret_cast<const char*>(f.disk_bytes), f.disk_size), f.read_only});
     }
     const int recorded = std::min(w.operation_count, static_cast<int>(std::size(w.operations)));
     result.operations.assign(w.operations, w.operations + recorded);
@@ -498,7 +506,8 @@ std::vector<std::vector<MemoryFile>> power_cut_states(const RunResult& result)
             if (!(chosen >> u & 1) || units[u].sector == std::string::npos) continue;
             std::string& bytes = state[units[u].file].bytes;
             const std::string& now = result.files[units[u].file].bytes;
-            for (std::size_t at = units[u].sector * kSectorSize; at < (units[u].sector + 1) * kSectorSize && at < bytes.size(); ++at)
+            for (std::size_t at = units[u].sector * kSectorSize;
+                 at < (units[u].sector + 1) * kSectorSize && at < bytes.size(); ++at)
                 bytes[at] = at < now.size() ? now[at] : '\0';
         }
         states.push_back(std::move(state));

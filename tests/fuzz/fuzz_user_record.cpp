@@ -20,7 +20,8 @@ void check_field(const std::array<char, N>& field, std::size_t length, const std
     // Nothing but letters changes: the same bytes, up to case, in order.
     std::size_t start = 0;
     while (start < N && stored[start] == ' ') ++start;
-    for (std::size_t i = 0; i < length; ++i) FUZZ_REQUIRE((static_cast<std::uint8_t>(field[i]) | 0x20) == (stored[start + i] | 0x20));
+    for (std::size_t i = 0; i < length; ++i)
+        FUZZ_REQUIRE((static_cast<std::uint8_t>(field[i]) | 0x20) == (stored[start + i] | 0x20));
 }
 }  // namespace
 

@@ -52,11 +52,12 @@ TEST(ConsolePipe, TheNoteFollowsTheReportInOneStream)
         bool read_only;
         std::string shown;
     };
-    for (const Case& c :
-         {Case{"USERS LASTCALL.FD", true, john + fatal("Path/File access error") + "talvikc: LASTCALL.FD: Permission denied\n"},
-          Case{"USERS USERS", false,
-               john + fatal("Bad file format") +
-                   "talvikc: USERS: not a FrontDoor last-caller file: its first record's name length is more than 30\n"}}) {
+    for (const Case& c : {Case{"USERS LASTCALL.FD", true,
+                               john + fatal("Path/File access error") + "talvikc: LASTCALL.FD: Permission denied\n"},
+                          Case{"USERS USERS", false,
+                               john + fatal("Bad file format") +
+                                   "talvikc: USERS: not a FrontDoor last-caller file: its first record's name length "
+                                   "is more than 30\n"}}) {
         ScratchDirectory dir("console_one_stream");
         write_file(dir.path() / "USERS", user_record({"JOHN SMITH", "DALLAS, TX", 7, 12}));
         write_file(dir.path() / "LASTCALL.FD", lastcall_file(), c.read_only);

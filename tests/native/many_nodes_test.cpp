@@ -1,9 +1,8 @@
 // Many nodes at once on one USERS and one LASTCALL.FD, as a multi-node
 // board runs: every node takes call after call (its node file written for
-// each caller, then logon and logoff back to back), all nodes side by side, on the disk and on a tmpfs. A node whose caller another
-// node's logoff has followed into LASTCALL.FD is done, not failed: every
-// run ends 0, every hand-off record ends cleared, and LASTCALL.FD's second
-// record ends as one node's whole caller. Bounded by the count of calls.
+// each caller, then logon and logoff back to back), all nodes side by side, on the disk and on a tmpfs. A node whose
+// caller another node's logoff has followed into LASTCALL.FD is done, not failed: every run ends 0, every hand-off
+// record ends cleared, and LASTCALL.FD's second record ends as one node's whole caller. Bounded by the count of calls.
 #include <gtest/gtest.h>
 
 #include <string>

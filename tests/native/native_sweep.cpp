@@ -149,7 +149,8 @@ std::vector<Fault> faults_of(Call call)
 // Faults that a sound program rides out: its files end as after a clean run.
 bool ridden_out(Fault fault)
 {
-    return (fault->effect == Effect::Fail && fault->error == EINTR) || (fault->effect == Effect::Short && fault->error == 0);
+    return (fault->effect == Effect::Fail && fault->error == EINTR) ||
+           (fault->effect == Effect::Short && fault->error == 0);
 }
 
 const Fault kNoFault = fault_named("EIO");  // the plan of a clean run, which never meets it
@@ -216,7 +217,8 @@ char file_behind(int fd)
 
 void note_file_of_call(int fd)
 {
-    if (shared->count <= static_cast<int>(std::size(shared->file_of))) shared->file_of[shared->count - 1] = file_behind(fd);
+    if (shared->count <= static_cast<int>(std::size(shared->file_of)))
+        shared->file_of[shared->count - 1] = file_behind(fd);
 }
 
 // The table's entries for the child: each counts, then fails or passes on.
@@ -366,7 +368,8 @@ Bytes read_file(const fs::path& path)
 Files files_in(const fs::path& dir)
 {
     Files files;
-    for (const auto& entry : fs::directory_iterator(dir)) files[entry.path().filename().string()] = read_file(entry.path());
+    for (const auto& entry : fs::directory_iterator(dir))
+        files[entry.path().filename().string()] = read_file(entry.path());
     return files;
 }
 
@@ -484,8 +487,9 @@ Bytes file(const Files& files, const std::string& name, Spelling spelling)
 
 bool is_log(const std::string& name)
 {
-    return name.size() == 11 && std::equal(name.begin(), name.end(), "TALVIKC.LOG",
-                                           [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+    return name.size() == 11 && std::equal(name.begin(), name.end(), "TALVIKC.LOG", [](char a, char b) {
+               return std::toupper(static_cast<unsigned char>(a)) == b;
+           });
 }
 
 // The log under any spelling: the program makes it as TALVIKC.LOG.
@@ -533,10 +537,12 @@ std::vector<talvikc::e2e::TracedCall> traced_calls(const Shared& run)
 }
 
 // Every check of one faulty run; gives the first broken rule, or "".
-std::string check(const Scenario& s, const Reference& ref, const RunResult& r, Fault fault, Call call, const fs::path& dir)
+std::string check(const Scenario& s, const Reference& ref, const RunResult& r, Fault fault, Call call,
+                  const fs::path& dir)
 {
     const Spelling lower = s.spelling;
-    if (r.exit_code == 255 && !talvikc::e2e::reported_failure(r.console)) return "exit 255 without a well-formed report";
+    if (r.exit_code == 255 && !talvikc::e2e::reported_failure(r.console))
+        return "exit 255 without a well-formed report";
     if (r.exit_code != 0 && r.exit_code != 255 && r.exit_code != kDeathCode)
         return "ended with " + std::to_string(r.exit_code);
     if (r.failed_close_of_written && r.exit_code != 255) return "a failed close of a written file was taken as success";
@@ -579,7 +585,8 @@ std::string check(const Scenario& s, const Reference& ref, const RunResult& r, F
     }
     if (ridden_out(fault)) {
         if (r.exit_code != 0) return "a fault to ride out ended the run";
-        if (r.files != ref.clean.files || r.console != ref.clean.console) return "a fault to ride out changed the result";
+        if (r.files != ref.clean.files || r.console != ref.clean.console)
+            return "a fault to ride out changed the result";
     }
     talvikc::e2e::RunFiles files{by_dos_name(s.files), by_dos_name(r.files), by_dos_name(ref.clean.files)};
     files.cut_failed = fault->truncation_fails;

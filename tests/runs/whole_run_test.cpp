@@ -142,14 +142,16 @@ TEST(LastCallFile, AFailureAfterAWriteThatGrewTheFileKeepsTheWrite)
     const RunResult clean = fake::run_in_memory({.tail = "USERS LASTCALL.FD", .files = files});
     ASSERT_EQ(clean.end, RunResult::End::Orderly) << clean.violation;
     const auto sync = std::find(clean.operations.begin(), clean.operations.end(), fake::Operation::Sync);
-    ASSERT_TRUE(sync != clean.operations.end() && sync + 1 != clean.operations.end() && sync[1] == fake::Operation::Read)
+    ASSERT_TRUE(sync != clean.operations.end() && sync + 1 != clean.operations.end() &&
+                sync[1] == fake::Operation::Read)
         << "no read-back after the commit";
     const RunResult failed = fake::run_in_memory({.tail = "USERS LASTCALL.FD",
                                                   .files = files,
                                                   .fail_at = static_cast<int>(sync - clean.operations.begin()) + 2,
                                                   .failure = Failure::PathFileAccessError});
     ASSERT_EQ(failed.end, RunResult::End::Fatal) << failed.violation;
-    EXPECT_TRUE(failed.file("LASTCALL.FD")->bytes == clean.file("LASTCALL.FD")->bytes) << "the completed write was cut back";
+    EXPECT_TRUE(failed.file("LASTCALL.FD")->bytes == clean.file("LASTCALL.FD")->bytes)
+        << "the completed write was cut back";
     EXPECT_TRUE(failed.file("TALVIKC.EXE")->bytes == kExeWithJohn) << "the caller was not kept";
 }
 
@@ -188,8 +190,12 @@ TEST(DebugLog, EachLineStampedFromOneReading)
 // A call that ran past midnight: logon 23:50, logoff 00:05 the next day.
 TEST(LastCallFile, ACallPastMidnightCountsForward)
 {
-    const RunResult result = fake::run_in_memory(
-        {.tail = "USERS LASTCALL.FD", .files = bbs(e2e::exe_holding(1, 1430)), .day = 24, .hour = 0, .minute = 5, .second = 0});
+    const RunResult result = fake::run_in_memory({.tail = "USERS LASTCALL.FD",
+                                                  .files = bbs(e2e::exe_holding(1, 1430)),
+                                                  .day = 24,
+                                                  .hour = 0,
+                                                  .minute = 5,
+                                                  .second = 0});
     ASSERT_EQ(result.end, RunResult::End::Orderly) << result.violation;
     const Bytes second = result.file("LASTCALL.FD")->bytes.substr(84, 84);
     EXPECT_EQ(e2e::read_le16(second, 76), 15);                // minutes online

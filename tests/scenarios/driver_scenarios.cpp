@@ -47,8 +47,9 @@ std::vector<Scenario> driver_scenarios()
         Builds builds;
         std::string name, exit_words, manual;
     };
-    for (const HostProgram& p : {HostProgram{Builds::UnixOnly, "talvikc", "Exit status", "talvikc(1)"},
-                                 HostProgram{Builds::WindowsOnly, "talvikcw", "Exit code (ERRORLEVEL)", "README.TXT"}}) {
+    for (const HostProgram& p :
+         {HostProgram{Builds::UnixOnly, "talvikc", "Exit status", "talvikc(1)"},
+          HostProgram{Builds::WindowsOnly, "talvikcw", "Exit code (ERRORLEVEL)", "README.TXT"}}) {
         s.push_back({.name = p.name + "_version_option",
                      .files = bbs_files(),
                      .runs = {{"--version",
@@ -100,18 +101,20 @@ std::vector<Scenario> driver_scenarios()
     s.push_back({.name = "one_path_is_a_command_line_error",
                  .files = bbs_files(),
                  .runs = {{"USERS", kCommandLineError, 0, kNoPathsNote}}});
-    s.push_back({.name = "missing_users_file",
-                 .files = {{"LASTCALL.FD", lastcall_file()}},
-                 .runs = {{"NOUSERS LASTCALL.FD /DEBUG", missing_file("Users file", "NOUSERS"), 0, missing_note("NOUSERS")}},
-                 .log = log_lines({kBegan + "NOUSERS LASTCALL.FD /DEBUG",
-                                   " - Checking for NOUSERSUSERS", " - NOUSERS not found", kEnded})});
+    s.push_back(
+        {.name = "missing_users_file",
+         .files = {{"LASTCALL.FD", lastcall_file()}},
+         .runs = {{"NOUSERS LASTCALL.FD /DEBUG", missing_file("Users file", "NOUSERS"), 0, missing_note("NOUSERS")}},
+         .log = log_lines(
+             {kBegan + "NOUSERS LASTCALL.FD /DEBUG", " - Checking for NOUSERSUSERS", " - NOUSERS not found", kEnded})});
     s.push_back({.name = "missing_users_file_is_named_when_both_are_missing",
                  .runs = {{"NOUSERS NOFD", missing_file("Users file", "NOUSERS"), 0, missing_note("NOUSERS")}}});
-    s.push_back({.name = "missing_lastcall_file",
-                 .files = {{"USERS", user_record({"A", "B"})}},
-                 .runs = {{"users nofd.fd /debug", missing_file("FrontDoor file", "NOFD.FD"), 0, missing_note("nofd.fd")}},
-                 .log = log_lines({kBegan + "USERS NOFD.FD /DEBUG", " - Checking for USERSUSERS",
-                                   " - Checking for NOFD.FD", " - NOFD.FD not found", kEnded})});
+    s.push_back(
+        {.name = "missing_lastcall_file",
+         .files = {{"USERS", user_record({"A", "B"})}},
+         .runs = {{"users nofd.fd /debug", missing_file("FrontDoor file", "NOFD.FD"), 0, missing_note("nofd.fd")}},
+         .log = log_lines({kBegan + "USERS NOFD.FD /DEBUG", " - Checking for USERSUSERS", " - Checking for NOFD.FD",
+                           " - NOFD.FD not found", kEnded})});
     s.push_back({.name = "switch_in_place_of_the_second_path",
                  .files = bbs_files(),
                  .runs = {{"USERS /IN", missing_file("FrontDoor file", "/IN"), 0, missing_note("/IN")}}});
@@ -202,7 +205,8 @@ std::vector<Scenario> driver_scenarios()
             for (const char16_t c : text) bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
             return bytes;
         };
-        const std::string note = "talvikc: the command line: holds a character that the OEM code page has no byte for\n";
+        const std::string note =
+            "talvikc: the command line: holds a character that the OEM code page has no byte for\n";
         for (const auto& [name, tail] :
              {std::pair{"full_width_switch", utf16(u"USERS LASTCALL.FD \uFF0F\uFF29\uFF2E")},
               std::pair{"full_width_quotes", utf16(u"\uFF02USERS\uFF02 LASTCALL.FD /IN")},

@@ -154,10 +154,11 @@ std::vector<Scenario> fault_scenarios()
                        .full_disk = true}));
 
     // Read-only files: the texts of each failure, and what stays.
-    s.push_back(fault({.name = "read_only_old_log",
-                       .files = {{"TALVIKC.LOG", "old log\r\n", true}},
-                       .runs = {{"/DEBUG", fatal("Path/File access error"), 255, "talvikc: TALVIKC.LOG: Permission denied\n"}},
-                       .expect_files = {{"TALVIKC.LOG", "old log\r\n"}}}));
+    s.push_back(
+        fault({.name = "read_only_old_log",
+               .files = {{"TALVIKC.LOG", "old log\r\n", true}},
+               .runs = {{"/DEBUG", fatal("Path/File access error"), 255, "talvikc: TALVIKC.LOG: Permission denied\n"}},
+               .expect_files = {{"TALVIKC.LOG", "old log\r\n"}}}));
     {
         const Bytes held = exe_holding(4, 44);
         const std::string tail = "USERS LASTCALL.FD /IN /DEBUG";
@@ -268,8 +269,11 @@ std::vector<Scenario> fault_scenarios()
                                     .expect_files = {{"TALVIKC.EXE", exe_holding(0, 0)}}})));
     s.push_back(windows_only(fault({.name = "drive_letter_without_the_directory",
                                     .files = caller_files(),
-                                    .runs = {{"C:\\PCB\\USERS LASTCALL.FD", missing_file("Users file", "C:\\PCB\\USERS"), 0,
-                                              "", {{Program::Windows, "talvikcw: C:\\PCB\\USERS: *\n"}}}}})));
+                                    .runs = {{"C:\\PCB\\USERS LASTCALL.FD",
+                                              missing_file("Users file", "C:\\PCB\\USERS"),
+                                              0,
+                                              "",
+                                              {{Program::Windows, "talvikcw: C:\\PCB\\USERS: *\n"}}}}})));
     s.push_back(windows_only(fault({.name = "drive_that_does_not_exist_on_windows",
                                     .files = caller_files(),
                                     .runs = {{"users Q:\\FD\\LASTCALL.FD", fatal("Device unavailable"), 255, "",
@@ -303,10 +307,11 @@ std::vector<Scenario> fault_scenarios()
                                                           std::string(32757 - 12, 'X'),
                                                       kLogEnded})})));
     // A log line longer than the program's text buffer goes whole.
-    s.push_back(fault({.name = "log_line_longer_than_the_text_buffer",
-                       .runs = {{"/DEBUG /VER " + std::string(3000, 'X'), kVersionText, 0, kVersionAloneNote}},
-                       .log = log_lines({" - Began execution with command line -> /DEBUG /VER " + std::string(3000, 'X'),
-                                         kLogEnded})}));
+    s.push_back(fault(
+        {.name = "log_line_longer_than_the_text_buffer",
+         .runs = {{"/DEBUG /VER " + std::string(3000, 'X'), kVersionText, 0, kVersionAloneNote}},
+         .log =
+             log_lines({" - Began execution with command line -> /DEBUG /VER " + std::string(3000, 'X'), kLogEnded})}));
     // A Unix name is bytes; a Windows name is characters, which the
     // command line's bytes name in the OEM code page (437 here: C4h is
     // U+2500, E9h U+0398, stored by Wine as UTF-8).
@@ -393,12 +398,14 @@ std::vector<Scenario> fault_scenarios()
                        .expect_files = {{"TALVIKC.EXE", exe_holding(1, 600)}}}));
     // A directory where the log goes: the note names it as found on disk
     // (Windows: as the program names it).
-    s.push_back(fault({.name = "directory_in_the_logs_place",
-                       .runs = {{"/DEBUG", fatal("Path/File access error"), 255, "talvikc: talvikc.log: Is a directory\n",
-                                 {{Program::Windows, "talvikcw: TALVIKC.LOG: *\n"}}}},
-                       .prepare = [](const std::filesystem::path& dir) {
-                           std::filesystem::create_directory(dir / "talvikc.log");
-                       }}));
+    s.push_back(fault(
+        {.name = "directory_in_the_logs_place",
+         .runs = {{"/DEBUG",
+                   fatal("Path/File access error"),
+                   255,
+                   "talvikc: talvikc.log: Is a directory\n",
+                   {{Program::Windows, "talvikcw: TALVIKC.LOG: *\n"}}}},
+         .prepare = [](const std::filesystem::path& dir) { std::filesystem::create_directory(dir / "talvikc.log"); }}));
     // A device, a FIFO or a socket is no file: USERS linked to /dev/null
     // is missing, and the caller keeps waiting. (Links are Unix rows alone:
     // Wine deletes the target of a link it is asked to delete.)
@@ -438,8 +445,10 @@ std::vector<Scenario> fault_scenarios()
     // (Two spellings of one name exist on a Unix disk alone.)
     for (const auto& [name, old_logs, builds] :
          {std::tuple{"old_logs_in_two_letter_cases",
-                     std::vector<BoardFile>{{"TALVIKC.LOG", "old\r\n"}, {"talvikc.log", "older\r\n"}}, Builds::UnixOnly},
-          std::tuple{"old_log_in_lower_case", std::vector<BoardFile>{{"talvikc.log", "older\r\n"}}, Builds::HostsOnly}}) {
+                     std::vector<BoardFile>{{"TALVIKC.LOG", "old\r\n"}, {"talvikc.log", "older\r\n"}},
+                     Builds::UnixOnly},
+          std::tuple{"old_log_in_lower_case", std::vector<BoardFile>{{"talvikc.log", "older\r\n"}},
+                     Builds::HostsOnly}}) {
         s.push_back(fault({.name = name,
                            .files = old_logs,
                            .runs = {{"/DEBUG", kCommandLineError, 0, kNoPathsNote}},
@@ -465,15 +474,15 @@ std::vector<Scenario> fault_scenarios()
                        .prepare = [](const std::filesystem::path& dir) {
                            std::filesystem::create_symlink("VICTIM", dir / "TALVIKC.LOG");
                        }}));
-    s.push_back(unix_only_fault({.name = "dangling_link_at_the_log_name",
-                       .runs = {{"/DEBUG", fatal("Path/File access error"), 255, "talvikc: TALVIKC.LOG: File exists\n"}},
-                       .expect_absent = {"ELSEWHERE"},
-                       .check = [](const Outcome& o) {
-                           EXPECT_TRUE(std::filesystem::is_symlink(o.dir() / "TALVIKC.LOG"));
-                       },
-                       .prepare = [](const std::filesystem::path& dir) {
-                           std::filesystem::create_symlink("ELSEWHERE", dir / "TALVIKC.LOG");
-                       }}));
+    s.push_back(unix_only_fault(
+        {.name = "dangling_link_at_the_log_name",
+         .runs = {{"/DEBUG", fatal("Path/File access error"), 255, "talvikc: TALVIKC.LOG: File exists\n"}},
+         .expect_absent = {"ELSEWHERE"},
+         .check = [](const Outcome& o) { EXPECT_TRUE(std::filesystem::is_symlink(o.dir() / "TALVIKC.LOG")); },
+         .prepare =
+             [](const std::filesystem::path& dir) {
+                 std::filesystem::create_symlink("ELSEWHERE", dir / "TALVIKC.LOG");
+             }}));
     return s;
 }
 

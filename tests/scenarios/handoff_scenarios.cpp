@@ -187,7 +187,8 @@ std::vector<Scenario> handoff_scenarios()
         {"no_pages", mz_image(100, 0), "no MZ executable has no pages"},
         {"page_count_32768", mz_image(1, 32768), "no MZ executable has a page count of 32,768 or more"},
         {"last_page_count_32768", mz_image(32768, 1), "no MZ executable has a last page of more than 511 bytes"},
-        {"data_behind_the_record", exe_holding(1, 2) + "X", "it holds data behind its load image, where the hand-off record goes"},
+        {"data_behind_the_record", exe_holding(1, 2) + "X",
+         "it holds data behind its load image, where the hand-off record goes"},
         // 65,636 bytes: a length whose low 16 bits (100) would fit the record.
         {"data_behind_the_record_past_64_kib", standard_exe() + Bytes(65536, 'X'),
          "it holds data behind its load image, where the hand-off record goes"},

@@ -87,7 +87,8 @@ void expect_lastcall(const Outcome& outcome, const Bytes& before, const StoredCa
         << clock.first << " to " << clock.last;
 }
 
-Scenario transfer(std::string name, const UserFields& user, const StoredCaller& stored, Bytes lastcall = lastcall_file())
+Scenario transfer(std::string name, const UserFields& user, const StoredCaller& stored,
+                  Bytes lastcall = lastcall_file())
 {
     const Bytes name25 = padded(stored.name, 25), city24 = padded(stored.city, 24);
     return {.name = std::move(name),
@@ -175,16 +176,16 @@ std::vector<Scenario> logoff_scenarios()
           std::tuple{"logoff_record_beyond_a_cut_users_file",
                      user_record({"ONLY", "ONE"}) + user_record({"TWO", "TWO"}).substr(0, 200), 4},
           std::tuple{"logoff_largest_record_beyond_the_end_of_users", user_record({"ONLY", "ONE"}), 32767}}) {
-        s.push_back({.name = name,
-                     .files = {{"USERS", users}, {"LASTCALL.FD", lastcall_file()}, {"TALVIKC.EXE", exe_holding(record, 600)}},
-                     .runs = {{kLogoffDebug, kBanner + fatal("Input past end of file"), 255,
-                               "talvikc: USERS: no record " + std::to_string(record) + ": the file is " +
-                                   std::to_string(users.size()) + " bytes long, 400 bytes a record\n"}},
-                     .log = log_lines(log_to_banner(kLogoffDebug) + kLogHandoffRead +
-                                      Lines{" - Attempting to open USERSUSERS"}),
-                     .expect_files = {{"TALVIKC.EXE", exe_holding(record, 600)},
-                                      {"USERS", users},
-                                      {"LASTCALL.FD", lastcall_file()}}});
+        s.push_back(
+            {.name = name,
+             .files = {{"USERS", users}, {"LASTCALL.FD", lastcall_file()}, {"TALVIKC.EXE", exe_holding(record, 600)}},
+             .runs = {{kLogoffDebug, kBanner + fatal("Input past end of file"), 255,
+                       "talvikc: USERS: no record " + std::to_string(record) + ": the file is " +
+                           std::to_string(users.size()) + " bytes long, 400 bytes a record\n"}},
+             .log =
+                 log_lines(log_to_banner(kLogoffDebug) + kLogHandoffRead + Lines{" - Attempting to open USERSUSERS"}),
+             .expect_files = {
+                 {"TALVIKC.EXE", exe_holding(record, 600)}, {"USERS", users}, {"LASTCALL.FD", lastcall_file()}}});
     }
     // A record that USERS holds only in part is a caller when its name and
     // city are whole: the numbers behind them read as zeros. One that ends
@@ -192,9 +193,12 @@ std::vector<Scenario> logoff_scenarios()
     // the caller stays waiting.
     {
         const StoredCaller cut{"Last Caller", "Cut Short", 0, 0};
-        const Bytes users = user_record({"ONLY", "ONE"}) + user_record({"LAST CALLER", "CUT SHORT", 9, 9}).substr(0, 49);
+        const Bytes users =
+            user_record({"ONLY", "ONE"}) + user_record({"LAST CALLER", "CUT SHORT", 9, 9}).substr(0, 49);
         s.push_back({.name = "logoff_record_that_ends_after_the_city",
-                     .files = {{"USERS", users}, {"LASTCALL.FD", lastcall_file()}, {"TALVIKC.EXE", exe_holding(2, cut.logon_minute)}},
+                     .files = {{"USERS", users},
+                               {"LASTCALL.FD", lastcall_file()},
+                               {"TALVIKC.EXE", exe_holding(2, cut.logon_minute)}},
                      .runs = {{kLogoff, summary(padded("Last Caller", 25), padded("Cut Short", 24), 0, 0)}},
                      .expect_files = {{"TALVIKC.EXE", kClearedExe}},
                      .check = [cut](const Outcome& o) { expect_lastcall(o, lastcall_file(), cut); }});
@@ -211,18 +215,20 @@ std::vector<Scenario> logoff_scenarios()
           std::tuple{"logoff_record_with_a_nul_in_the_city_is_refused",
                      user_record({"ONLY", "ONE"}) + user_record({"JOHN SMITH", padded("DALLAS", 23) + "\0"s}),
                      "a NUL among its city's bytes"}}) {
-        s.push_back({.name = name,
-                     .files = {{"USERS", users}, {"LASTCALL.FD", lastcall_file()}, {"TALVIKC.EXE", exe_holding(2, 600)}},
-                     .runs = {{kLogoff, kBanner + fatal("Bad file format"), 255,
-                               std::string("talvikc: USERS: record 2 is no PCBoard user record of 400 bytes: ") + why +
-                                   "\n"}},
-                     .expect_files = {{"TALVIKC.EXE", exe_holding(2, 600)}, {"LASTCALL.FD", lastcall_file()}, {"USERS", users}}});
+        s.push_back(
+            {.name = name,
+             .files = {{"USERS", users}, {"LASTCALL.FD", lastcall_file()}, {"TALVIKC.EXE", exe_holding(2, 600)}},
+             .runs = {{kLogoff, kBanner + fatal("Bad file format"), 255,
+                       std::string("talvikc: USERS: record 2 is no PCBoard user record of 400 bytes: ") + why + "\n"}},
+             .expect_files = {
+                 {"TALVIKC.EXE", exe_holding(2, 600)}, {"LASTCALL.FD", lastcall_file()}, {"USERS", users}}});
     }
     // An executable that ends one, two or three bytes into the record: only
     // a logon run whose write failed leaves that, so nobody is waiting.
     // Record 2 with a logon minute made up from the missing bytes would
     // carry a wrong call; the record is cleared whole instead.
-    for (const auto& [name, held] : {std::pair{"one_byte", 1}, std::pair{"two_bytes", 2}, std::pair{"three_bytes", 3}}) {
+    for (const auto& [name, held] :
+         {std::pair{"one_byte", 1}, std::pair{"two_bytes", 2}, std::pair{"three_bytes", 3}}) {
         const Bytes users = user_record({"FIRST", "ONE"}) + user_record({"SECOND", "TWO"});
         s.push_back({.name = std::string("logoff_with_a_record_cut_after_") + name + "_carries_nobody",
                      .files = {{"USERS", users},
@@ -257,13 +263,14 @@ std::vector<Scenario> logoff_scenarios()
     // USERS. names USERS: a name with an empty extension, as DOS reads it.
     {
         const StoredCaller john{"John Smith", "Dallas, TX", 7, 12};
-        s.push_back({.name = "users_path_with_a_trailing_dot",
-                     .files = {{"USERS", user_record({"JOHN SMITH", "DALLAS, TX", 7, 12})},
-                               {"LASTCALL.FD", lastcall_file()},
-                               {"TALVIKC.EXE", exe_holding(1, john.logon_minute)}},
-                     .runs = {{"USERS. LASTCALL.FD", summary(padded("John Smith", 25), padded("Dallas, TX", 24), 7, 12)}},
-                     .expect_files = {{"TALVIKC.EXE", kClearedExe}},
-                     .check = [john](const Outcome& o) { expect_lastcall(o, lastcall_file(), john); }});
+        s.push_back(
+            {.name = "users_path_with_a_trailing_dot",
+             .files = {{"USERS", user_record({"JOHN SMITH", "DALLAS, TX", 7, 12})},
+                       {"LASTCALL.FD", lastcall_file()},
+                       {"TALVIKC.EXE", exe_holding(1, john.logon_minute)}},
+             .runs = {{"USERS. LASTCALL.FD", summary(padded("John Smith", 25), padded("Dallas, TX", 24), 7, 12)}},
+             .expect_files = {{"TALVIKC.EXE", kClearedExe}},
+             .check = [john](const Outcome& o) { expect_lastcall(o, lastcall_file(), john); }});
     }
 
     // ".." is the parent directory whatever the trailing-dot rule does to
@@ -294,14 +301,14 @@ std::vector<Scenario> logoff_scenarios()
     // written (creating the gap and the record the first time).
     for (const auto& [name, exe] : {std::pair{"nobody_saved_yet", standard_exe()},
                                     std::pair{"negative_record_number", exe_holding(-5, 100)}}) {
-        s.push_back({.name = std::string("logoff_") + name,
-                     .files = {{"USERS", user_record({"A", "B"})}, {"LASTCALL.FD", lastcall_file()}, {"TALVIKC.EXE", exe}},
-                     .runs = {{kLogoffDebug, kBanner, 0, kNobodyWaitingNote}},
-                     .log = log_lines(log_to_banner(kLogoffDebug) + kLogHandoffRead +
-                                      Lines{" - No caller waiting"} + kLogFinish),
-                     .expect_files = {{"TALVIKC.EXE", kClearedExe},
-                                      {"USERS", user_record({"A", "B"})},
-                                      {"LASTCALL.FD", lastcall_file()}}});
+        s.push_back(
+            {.name = std::string("logoff_") + name,
+             .files = {{"USERS", user_record({"A", "B"})}, {"LASTCALL.FD", lastcall_file()}, {"TALVIKC.EXE", exe}},
+             .runs = {{kLogoffDebug, kBanner, 0, kNobodyWaitingNote}},
+             .log =
+                 log_lines(log_to_banner(kLogoffDebug) + kLogHandoffRead + Lines{" - No caller waiting"} + kLogFinish),
+             .expect_files = {
+                 {"TALVIKC.EXE", kClearedExe}, {"USERS", user_record({"A", "B"})}, {"LASTCALL.FD", lastcall_file()}}});
     }
 
     const std::string shown = summary(padded("John Smith", 25), padded("Dallas, TX", 24), 7, 12);

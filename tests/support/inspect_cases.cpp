@@ -110,7 +110,9 @@ const InspectCase kCases[] = {
      "",
      "TALVIKC.EXE: a Windows program, not the DOS program ("},
     {"unix_program_as_executable",
-     {{"TALVIKC.EXE", "\x7F" "ELF\x02\x01\x01"s + Bytes(200, '\0')}},
+     {{"TALVIKC.EXE", "\x7F"
+                      "ELF\x02\x01\x01"s +
+                          Bytes(200, '\0')}},
      {"TALVIKC.EXE"},
      2,
      "",
@@ -121,7 +123,12 @@ const InspectCase kCases[] = {
      2,
      "",
      "TALVIKC.EXE: a script or batch file, not a program (no MZ executable has"},
-    {"executable_of_five_bytes", {{"TALVIKC.EXE", "MZ\x10\x00\x01"s}}, {"TALVIKC.EXE"}, 2, "", "too short for an MZ header"},
+    {"executable_of_five_bytes",
+     {{"TALVIKC.EXE", "MZ\x10\x00\x01"s}},
+     {"TALVIKC.EXE"},
+     2,
+     "",
+     "too short for an MZ header"},
     {"short_node_file",
      {{"PCBOARD.SYS", node_file(3, 0x1234, 53)}},
      {"PCBOARD.SYS"},
@@ -219,12 +226,15 @@ const InspectCase kCases[] = {
      "ion\":{\"text\":\"\\u0015\\u001C#*18?FMT[bip\",\"text_bytes\":\"151C232A31383F464D545B626970\",\"len"
      "gth\":14,\"stored\":\"\\u0015\\u001C#*18?FMT[bipw~\xC3\xA0\xC3\xAE\xC3\xB4\xC3\x9C\xC3\xAD\xC2\xBF\xC2"
      "\xBB\xE2\x95\xA2\xE2\x95\x9C\xE2\x94\x80\xE2\x95\xA6\xE2\x95\xA5\xE2\x94\x98\xCE\xB1\xCF\x84\xCE\xB5"
-     "\xE2\x8C\xA1\\u0001\\u0008\\u000F\\u0016\\u001D$+\",\"stored_bytes\":\"151C232A31383F464D545B626970777E858C939AA1A8AFB6BDC4CBD2D9E0E7EEF501080F161D242B"
+     "\xE2\x8C\xA1\\u0001\\u0008\\u000F\\u0016\\u001D$+\",\"stored_bytes\":"
+     "\"151C232A31383F464D545B626970777E858C939AA1A8AFB6BDC4CBD2D9E0E7EEF501080F161D242B"
      "\"},\"zone\":14642,\"net\":18240,\"node\":21838,\"point\":25436,\"time\":2138599786},{\"record\":2,\"ca"
      "ll\":\"last outbound call\",\"system_name\":{\"text\":\"John Smith\",\"text_bytes\":\"4A6F686E20536D697468"
-     "\",\"length\":10,\"stored\":\"John Smith                    \",\"stored_bytes\":\"4A6F686E20536D6974682020202020202020202020202020202020202020"
+     "\",\"length\":10,\"stored\":\"John Smith                    "
+     "\",\"stored_bytes\":\"4A6F686E20536D6974682020202020202020202020202020202020202020"
      "\"},\"location\":{\"text\":\"Dallas, TX\",\"text_bytes\":\"44616C6C61732C205458\",\"length\":10,\"st"
-     "ored\":\"Dallas, TX                              \",\"stored_bytes\":\"44616C6C61732C205458202020202020202020202020202020202020202020202020202020202020"
+     "ored\":\"Dallas, TX                              "
+     "\",\"stored_bytes\":\"44616C6C61732C205458202020202020202020202020202020202020202020202020202020202020"
      "\"},\"zone\":7,\"net\":12,\"node\":20,\"point\":52651,\"time\":739238400}]}\n",
      ""},
     // The file ends exactly where the record would begin: none stored yet.
@@ -313,7 +323,9 @@ const InspectCase kCases[] = {
      ""},
     // A file named .EXE that is no MZ executable is not headed as one.
     {"executable_without_the_mz_signature",
-     {{"TALVIKC.EXE", "\x7f" "ELF" + Bytes(28, '\0')}},
+     {{"TALVIKC.EXE", "\x7f"
+                      "ELF" +
+                          Bytes(28, '\0')}},
      {"TALVIKC.EXE"},
      2,
      "TALVIKC.EXE: not an MZ executable (no \"MZ\" at its start), 32 bytes\n"

@@ -166,7 +166,8 @@ TerminalChild start_on_terminal(const std::vector<std::string>& argv, const std:
                                 const std::string& typed_ahead)
 {
     TerminalChild child;
-    if (openpty(&child.master, &child.slave, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
+    if (openpty(&child.master, &child.slave, nullptr, nullptr, nullptr) != 0)
+        throw std::runtime_error("openpty failed");
     if (!typed_ahead.empty() &&
         write(child.master, typed_ahead.data(), typed_ahead.size()) != static_cast<ssize_t>(typed_ahead.size()))
         throw std::runtime_error("typing ahead failed");

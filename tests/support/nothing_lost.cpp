@@ -104,7 +104,8 @@ std::string what_was_lost(const RunFiles& f)
         // Only where the run had a LASTCALL.FD to judge by (one below the
         // board's directory is another test's business).
         const Bytes cleared(4, '\0');
-        if (f.before.count("LASTCALL.FD") && record_in(after, f.record_offset) == cleared && record_in(before, f.record_offset) != cleared &&
+        if (f.before.count("LASTCALL.FD") && record_in(after, f.record_offset) == cleared &&
+            record_in(before, f.record_offset) != cleared &&
             read_le16(record_in(before, f.record_offset), 0) - 1u < 0x7FFFu && !holds)  // a caller waited
             return "the record was cleared, but LASTCALL.FD does not hold the caller";
     }

@@ -27,7 +27,8 @@ std::map<std::string, Bytes> lay_out_own_changes(const fs::path& dir, const OwnC
         {"TALVIKC.EXE", exe_holding(1, 600)},
         {"PCBOARD.SYS", node_file(1, 900)},
         {"NODE1.BAT", "@ECHO OFF\r\nCD \\PCB\r\nTALVIKC C:\\PCB\\MAIN\\USERS C:\\FD\\LASTCALL.FD /IN\r\n"}};
-    for (const auto& [name, bytes] : board) write_file(dir / name, bytes, name == "LASTCALL.FD" && run.read_only_lastcall);
+    for (const auto& [name, bytes] : board)
+        write_file(dir / name, bytes, name == "LASTCALL.FD" && run.read_only_lastcall);
     return board;
 }
 

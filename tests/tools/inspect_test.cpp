@@ -51,7 +51,8 @@ TEST(InspectText, AFailedReadIsNoEndOfFile)
 {
     ScratchDirectory dir("inspect-read-error");
     write_file(dir.path() / "LASTCALL.FD", lastcall_file());
-    const std::string command = "cd '" + dir.path().string() + "' && TALVIKC_FAIL_READ=1 ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD='" +
+    const std::string command = "cd '" + dir.path().string() +
+                                "' && TALVIKC_FAIL_READ=1 ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD='" +
                                 TALVIKC_FAILING_READ "' " TALVIKC_INSPECT_PATH " LASTCALL.FD > OUT.TXT 2> ERR.TXT";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
@@ -80,8 +81,10 @@ TEST(InspectText, DecodesTheDosCodePage)
     write_file(dir.path() / "USERS", user_record({"M\x9ALLER, J\x99RG", "G\x94TEBORG"}));
     const ProcessResult result = run_native(dir.path(), {"USERS:1"}, TALVIKC_INSPECT_PATH);
     EXPECT_EQ(result.exit_code, 0) << result.errors;
-    EXPECT_NE(result.output.find("stored             \"M\xC3\x9CLLER, J\xC3\x96RG "), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("logoff run writes  \"M\xC3\x9Cller, J\xC3\x96rg\""), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("stored             \"M\xC3\x9CLLER, J\xC3\x96RG "), std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("logoff run writes  \"M\xC3\x9Cller, J\xC3\x96rg\""), std::string::npos)
+        << result.output;
     EXPECT_NE(result.output.find("\"G\xC3\xB6teborg\""), std::string::npos) << result.output;
 }
 

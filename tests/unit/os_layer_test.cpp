@@ -78,7 +78,8 @@ TEST(DosErrors, EachCodeHasItsText)
         {0x20, "Permission denied"},                // sharing violation
         {0x21, "Permission denied"},                // lock violation
     };
-    for (const auto& [error, shown] : cases) EXPECT_EQ(failure_text(failure_from_dos(error)), shown) << std::hex << error;
+    for (const auto& [error, shown] : cases)
+        EXPECT_EQ(failure_text(failure_from_dos(error)), shown) << std::hex << error;
 }
 
 // The host clock pinned through the table at the seconds and nanoseconds
@@ -141,7 +142,8 @@ TEST(WildcardMatch, StarQuestionMarkCaseAndNoExtension)
         {"ZZ", "zz", true},               {"zz", "ZZ", true},             {"AA", "aa", true},
         {"@[", "`{", false},              {"`{", "@[", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(posix::wildcard_match(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(posix::wildcard_match(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
 }
 
 }  // namespace

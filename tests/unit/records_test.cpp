@@ -202,7 +202,8 @@ std::string text_at(const LastCallerBytes& record, std::size_t offset, std::size
 
 TEST(LastCallerRecord, LengthPrefixedTextsPaddedWithBlanks)
 {
-    const LastCallerBytes record = entry_bytes(user_of("John Smith", "Dallas, TX", 200, -12), 10, 10, 20, 739238400, 0xEEEE);
+    const LastCallerBytes record =
+        entry_bytes(user_of("John Smith", "Dallas, TX", 200, -12), 10, 10, 20, 739238400, 0xEEEE);
     EXPECT_EQ(record[0], 10);
     EXPECT_EQ(text_at(record, 1, 30), "John Smith" + std::string(20, ' '));
     EXPECT_EQ(record[31], 10);

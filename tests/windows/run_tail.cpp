@@ -22,7 +22,8 @@ int wmain(int argc, wchar_t** argv)
     if (file == INVALID_HANDLE_VALUE) return 121;
     std::string tail(GetFileSize(file, nullptr), '\0');
     DWORD n = 0;
-    if (!tail.empty() && (!ReadFile(file, tail.data(), static_cast<DWORD>(tail.size()), &n, nullptr) || n != tail.size()))
+    if (!tail.empty() &&
+        (!ReadFile(file, tail.data(), static_cast<DWORD>(tail.size()), &n, nullptr) || n != tail.size()))
         return 121;
     CloseHandle(file);
     std::wstring line = L"talvikcw ";

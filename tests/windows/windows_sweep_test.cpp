@@ -224,7 +224,8 @@ std::string check(const SweepScenario& s, const Outcome& clean, const Bytes& tra
     const Bytes final_lastcall = r.after_files.at("LASTCALL.FD");
     if ((waiting || holds) && without_clock(final_lastcall) != without_clock(transferred))
         return "the caller did not reach LASTCALL.FD";
-    if (!waiting && !holds && final_lastcall != r.files.at("LASTCALL.FD")) return "LASTCALL.FD changed with nobody waiting";
+    if (!waiting && !holds && final_lastcall != r.files.at("LASTCALL.FD"))
+        return "LASTCALL.FD changed with nobody waiting";
     return "";
 }
 
@@ -281,7 +282,8 @@ TEST(WindowsSweep, EveryWin32CallFailsInTurn)
         };
         std::vector<Point> points;
         for (std::size_t n = 0; n < clean.report.trace.size(); ++n)
-            for (const std::string& kind : clean.report.trace[n].second) points.push_back({static_cast<int>(n + 1), kind});
+            for (const std::string& kind : clean.report.trace[n].second)
+                points.push_back({static_cast<int>(n + 1), kind});
 
         std::vector<std::string> broken(points.size());
         std::atomic<std::size_t> next = 0;
@@ -299,7 +301,9 @@ TEST(WindowsSweep, EveryWin32CallFailsInTurn)
                     const std::string& call = clean.report.trace[static_cast<std::size_t>(point.call - 1)].first;
                     const std::string& file = clean.report.files[static_cast<std::size_t>(point.call - 1)];
                     const std::string fault = check(s, clean, transferred, r, call, file, point.kind);
-                    if (!fault.empty()) broken[p] = "call " + std::to_string(point.call) + " (" + call + "), " + point.kind + ": " + fault;
+                    if (!fault.empty())
+                        broken[p] =
+                            "call " + std::to_string(point.call) + " (" + call + "), " + point.kind + ": " + fault;
                 }
             });
         for (std::thread& t : workers) t.join();

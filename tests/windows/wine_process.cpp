@@ -169,7 +169,8 @@ ProcessResult run_windows(const std::filesystem::path& dir, const std::string& t
     const std::string program = (wine_programs() / copied_name(built, start.bits)).string();
     std::vector<std::string> command = {"env"};
     command.insert(command.end(), start.environment.begin(), start.environment.end());
-    for (const std::string& word : {std::string("wine"), wine_helper("run_tail"), program, tail_file.string(), start.handles})
+    for (const std::string& word :
+         {std::string("wine"), wine_helper("run_tail"), program, tail_file.string(), start.handles})
         command.push_back(word);
     const ProcessResult result =
         started_again_if_wine_failed([&] { return run_native(dir, as_wine_user(command), kSession, start.seconds); });
@@ -216,8 +217,8 @@ std::string compare_windows_errors(const std::string& unix_errors, const std::st
         const std::size_t split = rest.find(": ");
         if (split == std::string::npos) {  // a note of the program's own words alone
             if (actual[i] != windows_name + ": " + rest)
-                account << "line " << i + 1 << ": expected " << windows_name << ": " << rest << "\n     came: " << actual[i]
-                        << "\n";
+                account << "line " << i + 1 << ": expected " << windows_name << ": " << rest
+                        << "\n     came: " << actual[i] << "\n";
             continue;
         }
         const std::string subject = rest.substr(0, split), reason = rest.substr(split + 2);
@@ -230,7 +231,8 @@ std::string compare_windows_errors(const std::string& unix_errors, const std::st
                                  : actual[i] == want + reason;
         if (!matches)
             account << "line " << i + 1 << ": expected " << want
-                    << (is_unix_error_words(reason) ? "(Windows's words, no full stop)" : reason) << "\n     came: " << actual[i] << "\n";
+                    << (is_unix_error_words(reason) ? "(Windows's words, no full stop)" : reason)
+                    << "\n     came: " << actual[i] << "\n";
     }
     return account.str();
 }

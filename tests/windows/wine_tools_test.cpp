@@ -67,7 +67,8 @@ TEST_P(WindowsInspector, ShowsWhatTheUnixInspectorShows)
     // A report that holds the system's words for an error has Windows's.
     if (c.exit_code != 1) EXPECT_EQ(output, unix_run.output);
     if (unix_run.errors.rfind("talvikc-inspect: ", 0) == 0)
-        EXPECT_EQ(compare_windows_errors(unix_run.errors, "", windows_run.errors, "talvikc-inspect", "talvikc-inspect"), "");
+        EXPECT_EQ(compare_windows_errors(unix_run.errors, "", windows_run.errors, "talvikc-inspect", "talvikc-inspect"),
+                  "");
     else
         EXPECT_EQ(without_crs(windows_run.errors, bare), unix_run.errors);
     EXPECT_EQ(bare, 0) << "lines without CR LF:\n" << windows_run.errors;
@@ -106,7 +107,8 @@ TEST(WindowsInspectorOnAConsole, ShowsTheStoredLettersInAnyCodePage)
         ASSERT_TRUE(done) << code_page << ": " << shown;
         EXPECT_NE(shown.find("stored             \"M\xC3\x9CLLER, J\xC3\x96RG "), std::string::npos)
             << code_page << ": " << shown;
-        EXPECT_NE(shown.find("logoff run writes  \"G\xC3\xB6teborg\""), std::string::npos) << code_page << ": " << shown;
+        EXPECT_NE(shown.find("logoff run writes  \"G\xC3\xB6teborg\""), std::string::npos)
+            << code_page << ": " << shown;
     }
 }
 
@@ -189,7 +191,8 @@ TEST(WindowsSampleBoard, AFileInTheWayIsNoDirectory)
         TALVIKC_WINE_SESSION);
     EXPECT_EQ(made.exit_code, 1);
     EXPECT_NE(made.errors.find("cannot make"), std::string::npos) << made.errors;
-    EXPECT_NE(made.errors.find("cannot make INWAY\\BOARD\\PCB: Directory name invalid"), std::string::npos) << made.errors;
+    EXPECT_NE(made.errors.find("cannot make INWAY\\BOARD\\PCB: Directory name invalid"), std::string::npos)
+        << made.errors;
     EXPECT_TRUE(read_file(dir.path() / "INWAY") == "a file\r\n");
 }
 
@@ -214,8 +217,8 @@ TEST(WindowsSampleBoard, LaysOutTheReadMesBoardAndReplacesNoFile)
                                "LASTCALL.FD in board\\FD\r\n"),
               std::string::npos)
         << made.output;
-    ASSERT_EQ(run_native(dir.path(), {"--tree", "unix", "--exe", "tools/TALVIKC.EXE"}, TALVIKC_SAMPLE_BBS_PATH).exit_code,
-              0);
+    ASSERT_EQ(
+        run_native(dir.path(), {"--tree", "unix", "--exe", "tools/TALVIKC.EXE"}, TALVIKC_SAMPLE_BBS_PATH).exit_code, 0);
     const auto board = dir.path() / "board", unix_board = dir.path() / "unix";
     const Board first = board_in(board / "PCB", board / "PCB" / "MAIN", board / "FD");
     expect_same_board(first, board_in(unix_board / "PCB", unix_board / "PCB" / "MAIN", unix_board / "FD"));

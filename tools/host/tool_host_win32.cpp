@@ -224,7 +224,7 @@ bool read_whole(const std::string& path, std::string& bytes, std::string& error)
 std::string path_in(const std::string& dir, std::string_view name)
 {
     return dir.empty() || dir.back() == '\\' || dir.back() == '/' || dir.back() == ':' ? dir + std::string(name)
-                                                                                          : dir + "\\" + std::string(name);
+                                                                                       : dir + "\\" + std::string(name);
 }
 
 int minute_of_day_now()

@@ -149,8 +149,8 @@ Report inspect_executable(const std::string& name)
     const std::span<const std::uint8_t, kExecutableHeaderSize> fields(header);
     r.group.fields.push_back(stored_text("signature", at_offset("signature", kSignatureOffset),
                                   std::string_view(reinterpret_cast<char*>(header), 2)));
-    r.group.fields.push_back(
-        number("bytes_in_last_page", at_offset("bytes in last page", kLastPageBytesOffset), get_u16(fields, kLastPageBytesOffset)));
+    r.group.fields.push_back(number("bytes_in_last_page", at_offset("bytes in last page", kLastPageBytesOffset),
+                                    get_u16(fields, kLastPageBytesOffset)));
     r.group.fields.push_back(number("pages", at_offset("pages", kPageCountOffset), get_u16(fields, kPageCountOffset)));
     const HeaderRefusal refusal = header_refusal(fields);
     if (refusal != HeaderRefusal::None)
@@ -193,7 +193,8 @@ Report inspect_executable(const std::string& name)
                                   waiting ? minute_text(record.logon_minute) : "(nobody waiting)"));
     if (!whole)
         saved.heading += " (the file holds " + std::to_string(size - offset) + " of its " +
-                         std::to_string(kHandoffRecordSize) + " bytes, left by a logon run that failed: nobody waiting)";
+                         std::to_string(kHandoffRecordSize) +
+                         " bytes, left by a logon run that failed: nobody waiting)";
     r.brief = waiting ? "caller " + std::to_string(record.user_record_number) + " waiting, logged on at " +
                             clock_of(record.logon_minute)
                       : "nobody waiting";
@@ -216,14 +217,14 @@ Report inspect_node_file(const std::string& name)
                                               " read as zeros)"
                                         : ""),
               size);
-    r.group.fields.push_back(number("user_record_number", at_offset("user record number", kNodeUserRecordOffset),
-                                    node.user_record_number,
-                                    names_caller(node, held) ? ""
-                                    : held < kNodeInfoNeeded ? "(the file ends before the logon minute: a logon run saves nothing)"
-                                                             : "(names nobody: a logon run saves nothing)",
-                                    "saved at logon"));
-    r.group.fields.push_back(number("logon_minute", at_offset("logon minute", kNodeLogonMinuteOffset), node.logon_minute,
-                                    minute_text(node.logon_minute), "saved at logon"));
+    r.group.fields.push_back(
+        number("user_record_number", at_offset("user record number", kNodeUserRecordOffset), node.user_record_number,
+               names_caller(node, held) ? ""
+               : held < kNodeInfoNeeded ? "(the file ends before the logon minute: a logon run saves nothing)"
+                                        : "(names nobody: a logon run saves nothing)",
+               "saved at logon"));
+    r.group.fields.push_back(number("logon_minute", at_offset("logon minute", kNodeLogonMinuteOffset),
+                                    node.logon_minute, minute_text(node.logon_minute), "saved at logon"));
     r.brief = names_caller(node, held) ? "names caller " + std::to_string(node.user_record_number) +
                                              ", logged on at " + clock_of(node.logon_minute)
                                        : "names nobody";
@@ -243,7 +244,8 @@ Report inspect_user_record(const std::string& name, const std::string& record_te
     const std::uint64_t offset = (static_cast<std::uint64_t>(record_number) - 1) * kUserRecordLength;
     if (!open_and_read(file, name, offset, bytes, sizeof bytes, r)) return r;
     const std::uint64_t size = file.size();
-    const auto held = static_cast<std::uint32_t>(size > offset ? std::min<std::uint64_t>(size - offset, kUserRecordReadSize) : 0);
+    const auto held =
+        static_cast<std::uint32_t>(size > offset ? std::min<std::uint64_t>(size - offset, kUserRecordReadSize) : 0);
     // The run reads the first 399 bytes of the 400-byte record: its last
     // byte is no field of the program's.
     r = begin(name, "users",
@@ -300,10 +302,10 @@ Field prefixed(const char* key, std::string label, std::string_view field, std::
 {
     const std::string_view shown = field.substr(0, std::min<std::size_t>(length, field.size()));
     Field result = text(key, std::move(label), shown, note);
-    result.text += " (length " + std::to_string(length) + (length > field.size() ? ", longer than the field" : "") + ")";
-    result.json =
-        json_of({"", "", {stored_text("text", "", shown), number("length", "", length), stored_text("stored", "", field)},
-                 {}});
+    result.text +=
+        " (length " + std::to_string(length) + (length > field.size() ? ", longer than the field" : "") + ")";
+    result.json = json_of(
+        {"", "", {stored_text("text", "", shown), number("length", "", length), stored_text("stored", "", field)}, {}});
     return result;
 }
 

@@ -121,7 +121,9 @@ Report inspect(const std::string& argument)
         else if (whole == "PCBOARD.SYS") kind = "node";
         else if (whole.rfind("LASTCALL.", 0) == 0) kind = "lastcall";
         else if (base.rfind("USERS", 0) == 0) kind = "users";
-        else return refuse(argument, kBadInput, "cannot tell what file this is; name it as exe:, node:, users: or lastcall:");
+        else
+            return refuse(argument, kBadInput,
+                          "cannot tell what file this is; name it as exe:, node:, users: or lastcall:");
     }
     return with_kind(inspect_as(kind, rest, colon, argument), kind);
 }

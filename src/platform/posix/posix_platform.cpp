@@ -279,7 +279,8 @@ std::uint32_t read_host_file(Handle handle, std::uint32_t offset, std::span<std:
     const int descriptor = descriptor_of(handle);
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = sys_pread(descriptor, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset) + done);
+        const ssize_t n =
+            sys_pread(descriptor, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset) + done);
         if (n < 0) posix::fail_on_handle(descriptor, errno);
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
@@ -292,7 +293,8 @@ void write_host_file(Handle handle, std::uint32_t offset, std::span<const std::u
     const int descriptor = descriptor_of(handle);
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = sys_pwrite(descriptor, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset) + done);
+        const ssize_t n =
+            sys_pwrite(descriptor, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset) + done);
         if (n < 0) posix::fail_on_handle(descriptor, errno);
         if (n == 0) posix::fail_on_handle(descriptor, ENOSPC, Failure::DiskFull);
         done += static_cast<std::size_t>(n);

@@ -129,7 +129,8 @@ bool find_host_files(std::string_view name, MatchVisitor visit, void* context)
         int length = win32::oem_text(win32::find_data.cFileName, -1, found + directory, room);
         if (length == win32::kNoOemByte)
             length = win32::oem_text(win32::find_data.cAlternateFileName, -1, found + directory, room);
-        if (length == win32::kConversionFailed) win32::fail_on(as_typed(name), api.GetLastError(), Failure::BadFileName);
+        if (length == win32::kConversionFailed)
+            win32::fail_on(as_typed(name), api.GetLastError(), Failure::BadFileName);
         if (length <= 1) continue;  // no name that a DOS-style name can give
         if (!visit({found, directory + static_cast<std::size_t>(length - 1)}, context)) break;
     } while (api.FindNextFileW(search, &win32::find_data));

@@ -51,7 +51,10 @@ void fail_on_handle(host::Handle handle, std::uint32_t error, Failure failure)
     failure_notes::fail_on_handle(handle, error, failure);
 }
 
-void fail_on_handle(host::Handle handle, std::uint32_t error) { fail_on_handle(handle, error, failure_from_win32(error)); }
+void fail_on_handle(host::Handle handle, std::uint32_t error)
+{
+    fail_on_handle(handle, error, failure_from_win32(error));
+}
 
 void fail_without_access_on(host::Handle handle) { failure_notes::fail_without_access_on(handle, ERROR_ACCESS_DENIED); }
 
@@ -83,7 +86,8 @@ void write_failure_note() { failure_notes::write_noted(system_words); }
 void write_errors(std::string_view bytes)
 {
     DWORD written = 0;
-    api.WriteFile(api.GetStdHandle(STD_ERROR_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    api.WriteFile(api.GetStdHandle(STD_ERROR_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                  nullptr);
 }
 
 }  // namespace talvikc::platform::win32
