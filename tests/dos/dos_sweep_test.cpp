@@ -46,7 +46,7 @@ constexpr DosFault kFaults[] = {
     {"access denied", "05"}, {"invalid handle", "06"}, {"path not found", "03"},
     {"sharing", "20"},       {"lock", "21"},           {"disk full", "FF"},
     {"zero read", "FE"},     {"half,no cut", "FD"},    {"no function", "01"},
-    {"lost write", "FC"},
+    {"lost write", "FC"},     {"invalid access", "0C"},
 };
 
 struct SweepScenario {
@@ -173,10 +173,12 @@ std::string check(const SweepScenario& s, const RunOutcome& clean, const Bytes& 
     if (r.fired_ax >> 8 == 0x68 && !no_commit_function &&
         (r.exit_code != 255 || record_in(r.files.at("TALVIKC.EXE")) != record_in(s.files.at("TALVIKC.EXE"))))
         return "a failed commit did not end the run with the caller waiting";
-    // A binary file that DOS refuses for reading and writing is opened for
-    // writing alone next.
-    if (std::string(fault.code) == "05" && r.fired_ax == 0x3D02 && !has_pair(r.modes, "01"))
-        return "no write-only open after access for reading and writing was denied";
+    // A binary file that DOS refuses for reading and writing (access
+    // denied, or an access it calls invalid) is opened for writing alone
+    // next.
+    if ((std::string(fault.code) == "05" || std::string(fault.code) == "0C") && r.fired_ax == 0x3D02 &&
+        !has_pair(r.modes, "01"))
+        return "no write-only open after access for reading and writing was refused";
     if ((std::string(fault.code) == "FF" || std::string(fault.code) == "FD") &&
         (r.exit_code != 255 || text != "Disk full"))
         return "a full disk reported as '" + text + "'";
@@ -252,7 +254,7 @@ TEST(DosSweep, EveryFileCallFailsInTurn)
     };
     auto point_name = [](std::size_t s, int n, std::size_t f) {
         char name[16];
-        std::snprintf(name, sizeof name, "R%zu%02d%zu", s, n, f);
+        std::snprintf(name, sizeof name, "R%zu%02d%02zu", s, n, f);  // fixed widths: no two points alike
         return std::string(name);
     };
     for (std::size_t s = 0; s < scenarios.size(); ++s) directory("C" + std::to_string(s), scenarios[s], "0");

@@ -3,7 +3,8 @@
 // The plan comes from the environment variable TALVIKC_FAULT:
 //   TALVIKC_FAULT=N,EE   call N (from 1) fails with DOS error EE (hex):
 //                        05 access denied, 06 invalid handle, 03 path not
-//                        found, 20 sharing violation, 21 lock violation;
+//                        found, 0C invalid access, 20 sharing violation,
+//                        21 lock violation;
 //                        FF: a full disk, the write (function 40h) takes
 //                        half of its bytes; FD: the same, and every cut of
 //                        a file after it (a write of 0 bytes) fails with
