@@ -144,23 +144,19 @@ std::vector<Scenario> driver_scenarios()
                            0, missing_note("NO_SUCH_DIRECTORY_WITH_A_LONG_NAME\\AND_ANOTHER_ONE\\LASTCALL.FD")}}});
 
     // A drive that does not exist (DOSBox mounts C: alone; the host refuses
-    // every drive letter): the report comes from the existence test.
-    s.push_back({.name = "drive_that_does_not_exist",
-                 .files = bbs_files(),
-                 .runs = {{"X:\\PCB\\USERS LASTCALL.FD", fatal("Device unavailable"), 255,
-                           "talvikc: X:\\PCB\\USERS: a drive letter names no drive on this host: give the path as "
-                           "the host names it\n",
-                           {{Program::Windows, "talvikcw: X:\\PCB\\USERS: *\n"}}}},
-                 .log = log_absent()});
-
-    // A bare drive letter is a drive too.
-    s.push_back({.name = "bare_drive_that_does_not_exist",
-                 .files = bbs_files(),
-                 .runs = {{"X: LASTCALL.FD", fatal("Device unavailable"), 255,
-                           "talvikc: X:: a drive letter names no drive on this host: give the path as the host "
-                           "names it\n",
-                           {{Program::Windows, "talvikcw: X:: *\n"}}}},
-                 .log = log_absent()});
+    // every drive letter), in a path and bare: the report comes from the
+    // existence test.
+    for (const auto& [name, path] : {std::pair{"drive_that_does_not_exist", "X:\\PCB\\USERS"},
+                                     std::pair{"bare_drive_that_does_not_exist", "X:"}}) {
+        const std::string typed = path;
+        s.push_back({.name = name,
+                     .files = bbs_files(),
+                     .runs = {{typed + " LASTCALL.FD", fatal("Device unavailable"), 255,
+                               "talvikc: " + typed +
+                                   ": a drive letter names no drive on this host: give the path as the host names it\n",
+                               {{Program::Windows, "talvikcw: " + typed + ": *\n"}}}},
+                     .log = log_absent()});
+    }
 
     // A switch glued to other text: found by the plain search of DOS, where
     // paths hold no '/'; not a switch on a host, where every path has one.
