@@ -49,8 +49,6 @@ constexpr std::string_view kUsageBlock[] = {
 
 // /VER ends the run before anything else: words beside it that would
 // have made a run (the paths, /IN) do nothing, and a note says so.
-// Words beside /VER that would have made a run (the paths, /IN) do
-// nothing: /VER ends the run first, and a note says so.
 [[noreturn]] void show_version(std::string_view command_tail, platform::SwitchSearch search)
 {
     std::size_t at = 0;

@@ -75,5 +75,22 @@ TEST(MinutesOnline, CountsForwardAcrossMidnight)
             << c.minute_of_day << " - " << c.logon_minute;
 }
 
+// LASTCALL.FD's time field holds 32 bits without sign: its first and last
+// second fit, the seconds around them do not (DOS's clock runs to 2107).
+TEST(ClockArithmetic, TimeFieldHoldsFrom1970To2106)
+{
+    struct Case {
+        const char* date;
+        const char* time;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"01-01-1970", "00:00:00", true},  {"12-31-1969", "23:59:59", false}, {"02-07-2106", "06:28:15", true},
+        {"02-07-2106", "06:28:16", false}, {"02-06-2106", "23:59:59", true},  {"03-01-2106", "00:00:00", false},
+        {"12-31-2105", "24:00:00", true},  {"06-01-2107", "12:00:00", false}, {"01-19-2038", "03:14:08", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fits_time_field(c.date, c.time), c.fits) << c.date << " " << c.time;
+}
+
 }  // namespace
 }  // namespace talvikc
