@@ -44,12 +44,12 @@ std::vector<Scenario> driver_scenarios()
     // the whole command line: on standard output, no beep, exit 0, no file
     // touched. The DOS program takes them as any one-word command line.
     struct HostProgram {
-        Builds builds;
+        Facts facts;  // the program's own words: its name, its exit code's, its manual
         std::string name, exit_words, manual;
     };
     for (const HostProgram& p :
-         {HostProgram{Builds::UnixOnly, "talvikc", "Exit status", "talvikc(1)"},
-          HostProgram{Builds::WindowsOnly, "talvikcw", "Exit code (ERRORLEVEL)", "README.TXT"}}) {
+         {HostProgram{{{Fact::HelpOptions, Fact::ByteNames}}, "talvikc", "Exit status", "talvikc(1)"},
+          HostProgram{{{Fact::HelpOptions, Fact::OemNames}}, "talvikcw", "Exit code (ERRORLEVEL)", "README.TXT"}}) {
         s.push_back({.name = p.name + "_version_option",
                      .files = bbs_files(),
                      .runs = {{"--version",
@@ -59,7 +59,7 @@ std::vector<Scenario> driver_scenarios()
                                "This is free software: you are free to change and redistribute it.\n"
                                "There is NO WARRANTY, to the extent permitted by law.\n"}},
                      .log = log_absent(),
-                     .builds = p.builds});
+                     .facts = p.facts});
         s.push_back({.name = p.name + "_help_option",
                      .files = bbs_files(),
                      .runs = {{"--help",
@@ -84,10 +84,10 @@ std::vector<Scenario> driver_scenarios()
                                    "\n"
                                    "Report bugs to: " + std::string(kBugAddress) + "\n"}},
                      .log = log_absent(),
-                     .builds = p.builds});
+                     .facts = p.facts});
     }
     s.push_back({.name = "dos_takes_help_as_one_word", .files = bbs_files(), .runs = {{"--help", kCommandLineError}},
-                 .builds = Builds::DosOnly});
+                 .facts = {.lacks = {Fact::HelpOptions}}});
     s.push_back({.name = "help_with_more_words_is_the_programs_own",
                  .files = bbs_files(),
                  .runs = {{"--help --version", missing_file("Users file", "--HELP"), 0, missing_note("--help")}}});
@@ -166,7 +166,7 @@ std::vector<Scenario> driver_scenarios()
                  .runs = {{"USERS LASTCALL.FD X/IN", kBanner}},
                  .expect_files = {{"TALVIKC.EXE", exe_holding(3, 100)},
                                   {"LASTCALL.FD", lastcall_file()}},
-                 .builds = Builds::DosOnly});
+                 .facts = {.needs = {Fact::SwitchesAnywhere}}});
     s.push_back({.name = "glued_switch_is_a_word_on_a_host",
                  .files = with_node,
                  // A logoff run: nobody saved. The word does nothing, and says so.
@@ -174,7 +174,7 @@ std::vector<Scenario> driver_scenarios()
                            "talvikc: X/IN: ignored: not a switch (/IN, /DEBUG, /VER)\n" + kNobodyWaitingNote}},
                  .expect_files = {{"TALVIKC.EXE", standard_exe() + Bytes(1027, '\0')},
                                   {"LASTCALL.FD", lastcall_file()}},
-                 .builds = Builds::HostsOnly});
+                 .facts = {.lacks = {Fact::SwitchesAnywhere}}});
     // A switch glued behind another: the word is the first switch alone on
     // a host, which says so; the log that /DEBUG would ask for is not made.
     s.push_back({.name = "switch_glued_behind_a_switch_is_none_on_a_host",
@@ -183,14 +183,14 @@ std::vector<Scenario> driver_scenarios()
                            "talvikc: /DEBUG inside /IN/DEBUG is no switch; a switch begins a word\n"}},
                  .log = log_absent(),
                  .expect_files = {{"TALVIKC.EXE", exe_holding(3, 100)}, {"LASTCALL.FD", lastcall_file()}},
-                 .builds = Builds::HostsOnly});
+                 .facts = {.lacks = {Fact::SwitchesAnywhere}}});
     // An empty first path: a note says so before the run fails on it.
     s.push_back({.name = "empty_users_path_is_noted",
                  .files = with_node,
                  .runs = {{"\"\" LASTCALL.FD /IN", kBanner, 0,
                            "talvikc: the path of USERS is empty: two blanks or \"\" stand in its place\n"}},
                  .expect_files = {{"TALVIKC.EXE", exe_holding(3, 100)}},
-                 .builds = Builds::WindowsOnly});
+                 .facts = {.needs = {Fact::QuotedPaths, Fact::OemNames}}});
     // Characters that Windows's best fit would turn into others: the
     // full-width /IN, full-width quotes around a path, an unpaired
     // surrogate, a character that the OEM code page lacks. Each is a bad
@@ -213,7 +213,7 @@ std::vector<Scenario> driver_scenarios()
                          .runs = {{tail, fatal("Bad file name"), 255, note}},
                          .log = log_absent(),
                          .expect_files = {{"TALVIKC.EXE", standard_exe()}, {"LASTCALL.FD", lastcall_file()}},
-                         .builds = Builds::WindowsOnly});
+                         .facts = {.needs = {Fact::OemNames}}});
         }
     }
     // The longest tail that COMMAND.COM and DOSBox hand over: 126 bytes
@@ -233,7 +233,7 @@ std::vector<Scenario> driver_scenarios()
                  .runs = {{"USERS NOFD /DEBUG  ", missing_file("FrontDoor file", "NOFD"), 0, missing_note("NOFD")}},
                  .log = log_lines({kBegan + "USERS NOFD /DEBUG  ", " - Checking for USERSUSERS",
                                    " - Checking for NOFD", " - NOFD not found", kEnded}),
-                 .builds = Builds::HostsOnly});
+                 .facts = {.needs = {Fact::HostFiles}}});
     return s;
 }
 

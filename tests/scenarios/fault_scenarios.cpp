@@ -58,7 +58,7 @@ void expect_nothing_lost(const std::vector<BoardFile>& before, std::size_t offse
 
 Scenario fault(Scenario s, std::size_t record_offset = kStandardExeRecordOffset)
 {
-    s.builds = Builds::HostsOnly;
+    s.facts.needs.push_back(Fact::HostFiles);
     s.check = [files = s.files, check = s.check, record_offset](const Outcome& o) {
         expect_nothing_lost(files, record_offset, o);
         if (check) check(o);
@@ -66,17 +66,17 @@ Scenario fault(Scenario s, std::size_t record_offset = kStandardExeRecordOffset)
     return s;
 }
 
-Scenario unix_only(Scenario s)
+// A row for the hosts with `need`, or without `lack`.
+Scenario needing(Fact need, Scenario s)
 {
-    s.builds = Builds::UnixOnly;
+    s.facts.needs.push_back(need);
     return s;
 }
-Scenario windows_only(Scenario s)
+Scenario lacking(Fact lack, Scenario s)
 {
-    s.builds = Builds::WindowsOnly;
+    s.facts.lacks.push_back(lack);
     return s;
 }
-Scenario unix_only_fault(Scenario s) { return unix_only(fault(std::move(s))); }
 
 std::vector<BoardFile> caller_files(const Bytes& lastcall = lastcall_file(), bool lastcall_read_only = false)
 {
@@ -254,7 +254,7 @@ std::vector<Scenario> fault_scenarios()
     for (const auto& [name, tail] : {std::pair{"drive_letter", "C:\\PCB\\USERS LASTCALL.FD"},
                                      std::pair{"drive_letter_a", "a:USERS LASTCALL.FD"},
                                      std::pair{"drive_letter_z", "z:\\USERS LASTCALL.FD"}})
-        s.push_back(unix_only(fault({.name = name,
+        s.push_back(lacking(Fact::DriveLetters, fault({.name = name,
                                      .files = caller_files(),
                                      .runs = {{tail, fatal("Device unavailable"), 255,
                                                "talvikc: " + std::string(tail).substr(0, std::string(tail).find(' ')) +
@@ -263,18 +263,18 @@ std::vector<Scenario> fault_scenarios()
     // On Windows drive letters are real: the current drive's letter with a
     // path from its current directory, a drive without the directory, and
     // a drive that does not exist (Wine has C: and Z: alone).
-    s.push_back(windows_only(fault({.name = "drive_letter_of_the_current_drive",
+    s.push_back(needing(Fact::DriveLetters, fault({.name = "drive_letter_of_the_current_drive",
                                     .files = caller_files(),
                                     .runs = {{"Z:USERS z:LASTCALL.FD", kJohnShown}},
                                     .expect_files = {{"TALVIKC.EXE", exe_holding(0, 0)}}})));
-    s.push_back(windows_only(fault({.name = "drive_letter_without_the_directory",
+    s.push_back(needing(Fact::DriveLetters, fault({.name = "drive_letter_without_the_directory",
                                     .files = caller_files(),
                                     .runs = {{"C:\\PCB\\USERS LASTCALL.FD",
                                               missing_file("Users file", "C:\\PCB\\USERS"),
                                               0,
                                               "",
                                               {{Program::Windows, "talvikcw: C:\\PCB\\USERS: *\n"}}}}})));
-    s.push_back(windows_only(fault({.name = "drive_that_does_not_exist_on_windows",
+    s.push_back(needing(Fact::DriveLetters, fault({.name = "drive_that_does_not_exist_on_windows",
                                     .files = caller_files(),
                                     .runs = {{"users Q:\\FD\\LASTCALL.FD", fatal("Device unavailable"), 255, "",
                                               {{Program::Windows, "talvikcw: Q:\\FD\\LASTCALL.FD: *\n"}}}}})));
@@ -294,13 +294,13 @@ std::vector<Scenario> fault_scenarios()
     // Command lines: the longest tail, one byte more, bytes above 127, tabs
     // and a carriage return inside an argument.
     const std::string kVersionText = "Program  - TALVIKC.EXE\nVersion  - 1.3\nCompiled - 6/5/93\n";
-    s.push_back(unix_only(fault({.name = "tail_of_32767_bytes",
+    s.push_back(needing(Fact::ByteNames, fault({.name = "tail_of_32767_bytes",
                                  .runs = {{"/VER " + std::string(32762, 'X'), kVersionText, 0, kVersionAloneNote}}})));
-    s.push_back(unix_only(fault({.name = "tail_of_32768_bytes",
+    s.push_back(needing(Fact::ByteNames, fault({.name = "tail_of_32768_bytes",
                                  .runs = {{"/VER " + std::string(32763, 'X'), fatal("Bad file name"), 255}}})));
     // Windows passes on at most 32,767 characters with the NUL at the end,
     // here "talvikcw " and the tail: all of it reaches the program.
-    s.push_back(windows_only(fault({.name = "longest_command_line_of_windows",
+    s.push_back(needing(Fact::OemNames, fault({.name = "longest_command_line_of_windows",
                                     .runs = {{"/DEBUG /VER " + std::string(32757 - 12, 'X'), kVersionText, 0,
                                               kVersionAloneNote}},
                                     .log = log_lines({" - Began execution with command line -> /DEBUG /VER " +
@@ -315,9 +315,9 @@ std::vector<Scenario> fault_scenarios()
     // A Unix name is bytes; a Windows name is characters, which the
     // command line's bytes name in the OEM code page (437 here: C4h is
     // U+2500, E9h U+0398, stored by Wine as UTF-8).
-    for (const auto& [name, on_disk, builds] :
-         {std::tuple{"bytes_above_127_in_a_path", "USERS\xC4\xE9", Builds::UnixOnly},
-          std::tuple{"oem_bytes_in_a_path", "USERS\xE2\x94\x80\xCE\x98", Builds::WindowsOnly}}) {
+    for (const auto& [name, on_disk, names] :
+         {std::tuple{"bytes_above_127_in_a_path", "USERS\xC4\xE9", Fact::ByteNames},
+          std::tuple{"oem_bytes_in_a_path", "USERS\xE2\x94\x80\xCE\x98", Fact::OemNames}}) {
         s.push_back(fault({.name = name,
                            .files = {{on_disk, user_record({"\xC4RGER \xE4", "MALM\xD6", 1, 2})},
                                      {"LASTCALL.FD", lastcall_file()},
@@ -325,7 +325,7 @@ std::vector<Scenario> fault_scenarios()
                            .runs = {{"users\xC4\xE9 LASTCALL.FD",
                                      kBanner + padded("\xC4rger \xE4", 25) + "\n" + padded("Malm\xD6", 24) +
                                          "\n 1 \n 2 \n"}}}));
-        s.back().builds = builds;
+        s.back().facts.needs.push_back(names);
     }
     s.push_back(fault({.name = "bytes_above_127_in_the_missing_file_text",
                        .runs = {{"\xFF\xFE NOFD", missing_file("Users file", "\xFF\xFE"), 0,
@@ -409,17 +409,17 @@ std::vector<Scenario> fault_scenarios()
     // A device, a FIFO or a socket is no file: USERS linked to /dev/null
     // is missing, and the caller keeps waiting. (Links are Unix rows alone:
     // Wine deletes the target of a link it is asked to delete.)
-    s.push_back(unix_only_fault({.name = "users_linked_to_a_device",
+    s.push_back(needing(Fact::ByteNames, fault({.name = "users_linked_to_a_device",
                        .files = {{"LASTCALL.FD", lastcall_file()}, {"TALVIKC.EXE", exe_holding(1, 600)}},
                        .runs = {{kLogoff, missing_file("Users file", "USERS"), 0,
                                  "talvikc: USERS: not a regular file\n"}},
                        .expect_files = {{"TALVIKC.EXE", exe_holding(1, 600)}, {"LASTCALL.FD", lastcall_file()}},
                        .prepare = [](const std::filesystem::path& dir) {
                            std::filesystem::create_symlink("/dev/null", dir / "USERS");
-                       }}));
+                       }})));
     // On Windows a device name opens a device: NUL as USERS passes Wine's
     // existence test, and the open refuses it as no file.
-    s.push_back(windows_only(fault({.name = "device_name_as_users",
+    s.push_back(needing(Fact::OemNames, fault({.name = "device_name_as_users",
                                     .files = caller_files(),
                                     .runs = {{"NUL LASTCALL.FD", kBanner + fatal("Path/File access error"), 255, "",
                                               {{Program::Windows, "talvikcw: NUL: a device, not a file\n"}}}},
@@ -443,12 +443,12 @@ std::vector<Scenario> fault_scenarios()
     // Old logs under any letter case are one name on DOS: all are replaced,
     // and the new log is TALVIKC.LOG, not the spelling an old one had.
     // (Two spellings of one name exist on a Unix disk alone.)
-    for (const auto& [name, old_logs, builds] :
+    for (const auto& [name, old_logs, needs] :
          {std::tuple{"old_logs_in_two_letter_cases",
                      std::vector<BoardFile>{{"TALVIKC.LOG", "old\r\n"}, {"talvikc.log", "older\r\n"}},
-                     Builds::UnixOnly},
+                     std::vector<Fact>{Fact::ByteNames}},
           std::tuple{"old_log_in_lower_case", std::vector<BoardFile>{{"talvikc.log", "older\r\n"}},
-                     Builds::HostsOnly}}) {
+                     std::vector<Fact>{}}}) {
         s.push_back(fault({.name = name,
                            .files = old_logs,
                            .runs = {{"/DEBUG", kCommandLineError, 0, kNoPathsNote}},
@@ -459,11 +459,11 @@ std::vector<Scenario> fault_scenarios()
                                    names.push_back(entry.path().filename().string());
                                EXPECT_EQ(names, std::vector<std::string>{"TALVIKC.LOG"});
                            }}));
-        s.back().builds = builds;
+        s.back().facts.needs.insert(s.back().facts.needs.end(), needs.begin(), needs.end());
     }
 
     // A link planted at the log's name never sends the log elsewhere.
-    s.push_back(unix_only_fault({.name = "link_at_the_log_name_is_replaced",
+    s.push_back(needing(Fact::ByteNames, fault({.name = "link_at_the_log_name_is_replaced",
                        .files = {{"VICTIM", "not a log\r\n"}},
                        .runs = {{"/DEBUG", kCommandLineError, 0, kNoPathsNote}},
                        .log = log_lines({" - Began execution with command line -> /DEBUG", kLogEnded}),
@@ -473,8 +473,8 @@ std::vector<Scenario> fault_scenarios()
                        },
                        .prepare = [](const std::filesystem::path& dir) {
                            std::filesystem::create_symlink("VICTIM", dir / "TALVIKC.LOG");
-                       }}));
-    s.push_back(unix_only_fault(
+                       }})));
+    s.push_back(needing(Fact::ByteNames, fault(
         {.name = "dangling_link_at_the_log_name",
          .runs = {{"/DEBUG", fatal("Path/File access error"), 255, "talvikc: TALVIKC.LOG: File exists\n"}},
          .expect_absent = {"ELSEWHERE"},
@@ -482,7 +482,7 @@ std::vector<Scenario> fault_scenarios()
          .prepare =
              [](const std::filesystem::path& dir) {
                  std::filesystem::create_symlink("ELSEWHERE", dir / "TALVIKC.LOG");
-             }}));
+             }})));
     return s;
 }
 

@@ -81,7 +81,7 @@ std::vector<Scenario> handoff_scenarios()
                  .files = logon_files(standard_exe(), node_file(12, 700)),
                  .runs = {{kLogon, kBanner, 0, "talvikc: <DIR>TALVIKC.EXE: a file of 2 names (hard links)" + shared}},
                  .expect_files = {{"TALVIKC.EXE", exe_holding(12, 700)}, {"NODE2.EXE", exe_holding(12, 700)}},
-                 .builds = Builds::HostsOnly,
+                 .facts = {.needs = {Fact::HostFiles}},
                  .prepare = [](const std::filesystem::path& dir) {
                      std::filesystem::create_hard_link(dir / "TALVIKC.EXE", dir / "NODE2.EXE");
                  }});
@@ -92,7 +92,7 @@ std::vector<Scenario> handoff_scenarios()
                            {"NODE1/TALVIKC.EXE", standard_exe()}},
                  .runs = {{kLogon, kBanner, 0, "talvikc: <DIR>TALVIKC.EXE: a symbolic link" + shared}},
                  .expect_files = {{"NODE1/TALVIKC.EXE", exe_holding(12, 700)}},
-                 .builds = Builds::UnixOnly,
+                 .facts = {.needs = {Fact::HostFiles, Fact::ByteNames}},
                  .prepare = [](const std::filesystem::path& dir) {
                      std::filesystem::create_symlink("NODE1/TALVIKC.EXE", dir / "TALVIKC.EXE");
                  }});

@@ -350,7 +350,7 @@ std::vector<Scenario> logoff_scenarios()
                      .check = [](const Outcome& o) {
                          EXPECT_EQ(o.file("My BBS/Last Call.FD").substr(84, 11), "\x0aJohn Smith");
                      },
-                     .builds = Builds::HostsOnly});
+                     .facts = {.needs = {Fact::QuotedPaths}}});
     }
     for (const auto& [name, tail, console, errors] :
          {std::tuple{"path_with_a_blank_unquoted_is_cut", std::string("My BBS/USERS LASTCALL.FD"),
@@ -368,7 +368,7 @@ std::vector<Scenario> logoff_scenarios()
                                {"TALVIKC.EXE", exe_holding(1, 600)}},
                      .runs = {{tail, console, console.find("Bad file") != std::string::npos ? 255 : 0, errors}},
                      .expect_files = {{"TALVIKC.EXE", exe_holding(1, 600)}, {"LASTCALL.FD", lastcall_file()}},
-                     .builds = Builds::HostsOnly});
+                     .facts = {.needs = {Fact::QuotedPaths}}});
     }
 
     // One call, both builds: with the DOS runner the native program logs

@@ -245,7 +245,7 @@ std::vector<Scenario> scenarios_for(Program program)
 {
     std::vector<Scenario> out;
     for (Scenario& s : all_scenarios())
-        if (runs_on(s.builds, program)) out.push_back(std::move(s));
+        if (runs_on(s.facts, program)) out.push_back(std::move(s));
     return out;
 }
 

@@ -5,7 +5,9 @@
 // Windows program started under Wine.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -21,27 +23,47 @@
 
 namespace talvikc::e2e {
 
-// The programs that run the table, each with the rules of its host: the
+// What a program's host does, as far as a row of the table depends on it.
+// A row names the facts it needs and those it cannot have, never a host.
+enum class Fact : std::uint8_t {
+    HostFiles,         // its files are this machine's own: links, directories,
+                       // modes, sparse files, full disks, as a row makes them
+    DriveLetters,      // a drive letter names a drive (a host without drives
+                       // refuses every one)
+    SwitchesAnywhere,  // a switch counts anywhere in the tail, since paths
+                       // hold no '/' (else only where it begins a word)
+    QuotedPaths,       // a path in double quotes is one path, blanks and all
+    HelpOptions,       // --help and --version, alone, are options
+    ByteNames,         // names are bytes: a byte above 127 is itself, two
+                       // spellings are two files, a symbolic link shows as
+                       // one, and the arguments form the command line
+    OemNames,          // names are characters of the OEM code page, and the
+                       // command line is one text of them; a device name
+                       // (NUL) opens a device
+};
+
+// The programs that run the table, each with the facts of its host: the
 // one list that a new host's program joins, and every row learns of it
-// through the rules its Builds names.
-enum class HostRules { Dos, Posix, Win32 };
-#define TALVIKC_SCENARIO_PROGRAMS(X) \
-    X(Unix, HostRules::Posix)        \
-    X(Dos, HostRules::Dos)           \
-    X(Windows, HostRules::Win32)
+// through the facts it names.
+#define TALVIKC_SCENARIO_PROGRAMS(X)                                                                       \
+    X(Unix, (Fact::HostFiles, Fact::QuotedPaths, Fact::HelpOptions, Fact::ByteNames))                     \
+    X(Dos, (Fact::DriveLetters, Fact::SwitchesAnywhere))                                                   \
+    X(Windows, (Fact::HostFiles, Fact::DriveLetters, Fact::QuotedPaths, Fact::HelpOptions, Fact::OemNames))
 enum class Program {
-#define TALVIKC_SCENARIO_PROGRAM(name, rules) name,
+#define TALVIKC_SCENARIO_PROGRAM(name, facts) name,
     TALVIKC_SCENARIO_PROGRAMS(TALVIKC_SCENARIO_PROGRAM)
 #undef TALVIKC_SCENARIO_PROGRAM
 };
-constexpr HostRules rules_of(Program program)
+#define TALVIKC_SCENARIO_FACTS_OF(...) std::initializer_list<Fact>{__VA_ARGS__}
+inline bool has_fact(Program program, Fact fact)
 {
-    constexpr HostRules kRules[] = {
-#define TALVIKC_SCENARIO_RULES(name, rules) rules,
-        TALVIKC_SCENARIO_PROGRAMS(TALVIKC_SCENARIO_RULES)
-#undef TALVIKC_SCENARIO_RULES
+    static const std::initializer_list<Fact> kFacts[] = {
+#define TALVIKC_SCENARIO_FACTS(name, facts) TALVIKC_SCENARIO_FACTS_OF facts,
+        TALVIKC_SCENARIO_PROGRAMS(TALVIKC_SCENARIO_FACTS)
+#undef TALVIKC_SCENARIO_FACTS
     };
-    return kRules[static_cast<int>(program)];
+    const auto& facts = kFacts[static_cast<int>(program)];
+    return std::find(facts.begin(), facts.end(), fact) != facts.end();
 }
 
 // A program's own standard error for a run, where it notes another
@@ -81,26 +103,19 @@ inline std::string own_errors_of(const Run& run, Program program)
     return "";
 }
 
-// The programs that run a scenario, by the rules of their hosts.
-enum class Builds {
-    All,          // every program
-    HostsOnly,    // the programs of a host with files of its own (host files:
-                  // links, directories, sparse files, full disks)
-    DosOnly,
-    UnixOnly,     // POSIX rules (a drive letter refused, ...)
-    WindowsOnly,  // Win32 rules (drive letters, sharing)
+// The programs that run a scenario: those whose hosts have every fact the
+// row needs and none that it lacks.
+struct Facts {
+    std::vector<Fact> needs;
+    std::vector<Fact> lacks;
 };
-constexpr bool runs_on(Builds builds, Program program)
+inline bool runs_on(const Facts& facts, Program program)
 {
-    const HostRules rules = rules_of(program);
-    switch (builds) {
-    case Builds::All: return true;
-    case Builds::HostsOnly: return rules != HostRules::Dos;
-    case Builds::DosOnly: return rules == HostRules::Dos;
-    case Builds::UnixOnly: return rules == HostRules::Posix;
-    case Builds::WindowsOnly: return rules == HostRules::Win32;
-    }
-    return false;
+    for (const Fact fact : facts.needs)
+        if (!has_fact(program, fact)) return false;
+    for (const Fact fact : facts.lacks)
+        if (has_fact(program, fact)) return false;
+    return true;
 }
 
 // The host clock's span around a scenario's runs, in seconds since 1970 of
@@ -155,7 +170,7 @@ struct Scenario {
     std::vector<std::pair<std::string, Bytes>> expect_files;  // exact, after the last run
     std::vector<std::string> expect_absent;                // files that must not exist
     std::function<void(const Outcome&)> check;             // anything else
-    Builds builds = Builds::All;
+    Facts facts;  // where the row runs; none: on every program
     // DOS: start the TALVIKC.EXE of the scenario's directory itself (it must
     // be the real program), rather than one kept elsewhere.
     bool run_own_copy = false;

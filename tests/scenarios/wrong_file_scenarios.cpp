@@ -225,7 +225,7 @@ std::vector<Scenario> wrong_file_scenarios()
                           .files = row.files,
                           .runs = {{row.tail, row.console, row.exit_code, row.note}},
                           .check = [row](const Outcome& o) { expect_only_allowed_changes(o, row); },
-                          .builds = row.directory.empty() ? Builds::All : Builds::HostsOnly};
+                          .facts = row.directory.empty() ? Facts{} : Facts{.needs = {Fact::HostFiles}}};
         if (!row.directory.empty())
             scenario.prepare = [dir = row.directory](const std::filesystem::path& root) {
                 std::filesystem::create_directory(root / dir);
