@@ -26,19 +26,6 @@ void print_lines(std::span<const std::string_view> lines)
 // must say which node's it is.
 std::string_view here() { return platform::current_directory(); }
 
-// A minute of the day as hh:mm, "--:--" for any other number.
-struct MinuteText {
-    char chars[5];
-    std::string_view view() const& { return {chars, sizeof chars}; }
-};
-MinuteText minute_text(std::int16_t minute)
-{
-    if (!is_minute_of_day(minute)) return {{'-', '-', ':', '-', '-'}};
-    const int hour = minute / 60, of_hour = minute % 60;
-    return {{static_cast<char>('0' + hour / 10), static_cast<char>('0' + hour % 10), ':',
-             static_cast<char>('0' + of_hour / 10), static_cast<char>('0' + of_hour % 10)}};
-}
-
 constexpr std::string_view kUsageBlock[] = {
     "Command line parameters:",
     "",
@@ -113,9 +100,8 @@ constexpr std::string_view kUsageBlock[] = {
     print_line();
     print_line(kMustReside.text);
     print_line();
-    if (platform::kTakesNotes)
-        platform::note({here(), kNodeFileName, ": ", platform::not_found_reason(kNodeFileName),
-                        ": nobody saved; the logon run reads it in the node directory, where PCBoard writes it"});
+    platform::note({here(), kNodeFileName, ": ", platform::not_found_reason(kNodeFileName),
+                    ": nobody saved; the logon run reads it in the node directory, where PCBoard writes it"});
     end_run(log_texts::kExecutionEnded);
 }
 
@@ -184,9 +170,9 @@ void note_shared_executable()
         if (platform::kTakesNotes && saved.user_record_number > 0) {
             const DecimalText waiting = decimal_text(saved.user_record_number);
             const DecimalText minute = decimal_text(saved.logon_minute);
-            const MinuteText clock = minute_text(saved.logon_minute);
+            const ClockMinuteText clock = clock_minute_text(saved.logon_minute);
             platform::note({here(), kExecutableName, ": replaced caller ", waiting.view(), " (logon minute ",
-                            minute.view(), ", ", clock.view(),
+                            minute.view(), ", ", is_minute_of_day(saved.logon_minute) ? clock.view() : "--:--",
                             "), still waiting: that caller's logoff run never ran in this directory"});
         }
         note_shared_executable();
@@ -205,10 +191,9 @@ void note_shared_executable()
         transfer_caller(line.users_path, line.lastcall_path, saved);
     else {
         log_line(log_texts::kNoCallerWaiting);
-        if (platform::kTakesNotes)
-            platform::note({here(), kExecutableName,
-                            ": nobody waiting: no logon run saved a caller here since the last logoff run; "
-                            "the logon run with /IN of this node saves the caller"});
+        platform::note({here(), kExecutableName,
+                        ": nobody waiting: no logon run saved a caller here since the last logoff run; "
+                        "the logon run with /IN of this node saves the caller"});
     }
     clear_handoff_record(store);
     end_run(log_texts::kClosingLogAndExiting);

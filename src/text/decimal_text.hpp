@@ -38,4 +38,27 @@ constexpr DecimalText decimal_text(std::int32_t value)
                           value < 0);
 }
 
+// The two decimal digits of `value` (0 to 99) at `at`, a leading zero
+// kept: the fields of dates and times.
+constexpr void put_two_digits(char* at, int value)
+{
+    at[0] = static_cast<char>('0' + value / 10 % 10);
+    at[1] = static_cast<char>('0' + value % 10);
+}
+
+// A minute of the day (0 to 1,439) as hh:mm.
+struct ClockMinuteText {
+    std::array<char, 5> chars;
+    constexpr std::string_view view() const& { return {chars.data(), chars.size()}; }
+    std::string_view view() const&& = delete;  // would dangle: keep the ClockMinuteText
+};
+constexpr ClockMinuteText clock_minute_text(std::int32_t minute)
+{
+    ClockMinuteText out{};
+    put_two_digits(&out.chars[0], minute / 60);
+    out.chars[2] = ':';
+    put_two_digits(&out.chars[3], minute % 60);
+    return out;
+}
+
 }  // namespace talvikc

@@ -5,9 +5,7 @@
 // Windows program started under Wine.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
-#include <initializer_list>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -45,25 +43,25 @@ enum class Fact : std::uint8_t {
 // The programs that run the table, each with the facts of its host: the
 // one list that a new host's program joins, and every row learns of it
 // through the facts it names.
-#define TALVIKC_SCENARIO_PROGRAMS(X)                                                                       \
-    X(Unix, (Fact::HostFiles, Fact::QuotedPaths, Fact::HelpOptions, Fact::ByteNames))                     \
-    X(Dos, (Fact::DriveLetters, Fact::SwitchesAnywhere))                                                   \
-    X(Windows, (Fact::HostFiles, Fact::DriveLetters, Fact::QuotedPaths, Fact::HelpOptions, Fact::OemNames))
+constexpr std::uint32_t bit(Fact fact) { return 1u << static_cast<int>(fact); }
+#define TALVIKC_SCENARIO_PROGRAMS(X)                                                                        \
+    X(Unix, bit(Fact::HostFiles) | bit(Fact::QuotedPaths) | bit(Fact::HelpOptions) | bit(Fact::ByteNames)) \
+    X(Dos, bit(Fact::DriveLetters) | bit(Fact::SwitchesAnywhere))                                          \
+    X(Windows, bit(Fact::HostFiles) | bit(Fact::DriveLetters) | bit(Fact::QuotedPaths) |                  \
+                   bit(Fact::HelpOptions) | bit(Fact::OemNames))
 enum class Program {
 #define TALVIKC_SCENARIO_PROGRAM(name, facts) name,
     TALVIKC_SCENARIO_PROGRAMS(TALVIKC_SCENARIO_PROGRAM)
 #undef TALVIKC_SCENARIO_PROGRAM
 };
-#define TALVIKC_SCENARIO_FACTS_OF(...) std::initializer_list<Fact>{__VA_ARGS__}
-inline bool has_fact(Program program, Fact fact)
+constexpr bool has_fact(Program program, Fact fact)
 {
-    static const std::initializer_list<Fact> kFacts[] = {
-#define TALVIKC_SCENARIO_FACTS(name, facts) TALVIKC_SCENARIO_FACTS_OF facts,
+    constexpr std::uint32_t kFacts[] = {
+#define TALVIKC_SCENARIO_FACTS(name, facts) facts,
         TALVIKC_SCENARIO_PROGRAMS(TALVIKC_SCENARIO_FACTS)
 #undef TALVIKC_SCENARIO_FACTS
     };
-    const auto& facts = kFacts[static_cast<int>(program)];
-    return std::find(facts.begin(), facts.end(), fact) != facts.end();
+    return (kFacts[static_cast<int>(program)] & bit(fact)) != 0;
 }
 
 // A program's own standard error for a run, where it notes another

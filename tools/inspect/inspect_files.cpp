@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "host/tool_host.hpp"
-#include "version/version.hpp"
 #include "logoff/clock_arithmetic.hpp"
 #include "logoff/name_case.hpp"
 #include "platform/platform.hpp"
@@ -17,6 +16,8 @@
 #include "records/last_caller_record.hpp"
 #include "records/node_record.hpp"
 #include "records/user_record.hpp"
+#include "text/decimal_text.hpp"
+#include "version/version.hpp"
 
 namespace talvikc::inspect {
 namespace {
@@ -67,12 +68,17 @@ std::string signed_note(std::int16_t word)
     return word < 0 ? "(the logoff run shows it as " + std::to_string(word) + ")" : "";
 }
 
+// hh:mm for a minute of the day, else the number.
+std::string clock_of(std::int32_t minute)
+{
+    if (!is_minute_of_day(minute)) return "minute " + std::to_string(minute);
+    const ClockMinuteText text = clock_minute_text(minute);
+    return std::string(text.view());
+}
+
 std::string minute_text(std::int32_t minute)
 {
-    if (!is_minute_of_day(minute)) return "(not a minute of the day)";
-    char text[16];
-    std::snprintf(text, sizeof text, "(%02d:%02d)", minute / 60, minute % 60);
-    return text;
+    return is_minute_of_day(minute) ? "(" + clock_of(minute) + ")" : "(not a minute of the day)";
 }
 
 // A count of seconds since 1970 as the date and time it stands for, by the
@@ -90,15 +96,6 @@ std::string seconds_text(std::int32_t seconds)
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02lld:%02lld:%02lld", year, month, day,
                   static_cast<long long>(rest / 3600), static_cast<long long>(rest / 60 % 60),
                   static_cast<long long>(rest % 60));
-    return text;
-}
-
-// hh:mm for a minute of the day, else the number.
-std::string clock_of(std::int32_t minute)
-{
-    if (!is_minute_of_day(minute)) return "minute " + std::to_string(minute);
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", minute / 60, minute % 60);
     return text;
 }
 

@@ -215,18 +215,14 @@ void write_console_outside(std::string_view bytes, TextOrigin origin)
         console.add(bytes);
         return;
     }
+    if (origin == TextOrigin::Typed) {
+        put_escaped(bytes, true, [](std::string_view piece) { console.add(piece); });
+        return;
+    }
     static const Charset charset = terminal_charset();
-    for (std::size_t at = 0; at < bytes.size(); ++at) {
-        const auto byte = static_cast<std::uint8_t>(bytes[at]);
-        if (origin == TextOrigin::BoardFile) {
-            char character[3];
-            console.add({character, encode_character(kCp437Glyphs[byte], charset, character)});
-        } else if (must_escape(bytes, at, true)) {
-            const std::array<char, 4> escaped = octal_escape(byte);
-            console.add({escaped.data(), escaped.size()});
-        } else {
-            console.add(bytes.substr(at, 1));
-        }
+    for (const char byte : bytes) {
+        char character[3];
+        console.add({character, encode_character(kCp437Glyphs[static_cast<std::uint8_t>(byte)], charset, character)});
     }
 }
 

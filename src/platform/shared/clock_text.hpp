@@ -5,17 +5,9 @@
 
 #include "platform/platform.hpp"
 #include "platform/shared/host.hpp"
+#include "text/decimal_text.hpp"
 
 namespace talvikc::platform {
-
-
-namespace clock_detail {
-constexpr void put_two(char* at, int value)
-{
-    at[0] = static_cast<char>('0' + value / 10 % 10);
-    at[1] = static_cast<char>('0' + value % 10);
-}
-}  // namespace clock_detail
 
 constexpr ClockReading make_clock_reading(host::ClockFields f)
 {
@@ -31,17 +23,17 @@ constexpr ClockReading make_clock_reading(host::ClockFields f)
         }
     }
     ClockReading out{};
-    clock_detail::put_two(&out.date_text[0], f.month);
+    put_two_digits(&out.date_text[0], f.month);
     out.date_text[2] = '-';
-    clock_detail::put_two(&out.date_text[3], f.day);
+    put_two_digits(&out.date_text[3], f.day);
     out.date_text[5] = '-';
-    clock_detail::put_two(&out.date_text[6], f.year / 100);
-    clock_detail::put_two(&out.date_text[8], f.year % 100);
-    clock_detail::put_two(&out.time_text[0], hour);
+    put_two_digits(&out.date_text[6], f.year / 100);
+    put_two_digits(&out.date_text[8], f.year % 100);
+    put_two_digits(&out.time_text[0], hour);
     out.time_text[2] = ':';
-    clock_detail::put_two(&out.time_text[3], minute);
+    put_two_digits(&out.time_text[3], minute);
     out.time_text[5] = ':';
-    clock_detail::put_two(&out.time_text[6], second);
+    put_two_digits(&out.time_text[6], second);
     return out;
 }
 

@@ -68,12 +68,7 @@ inline std::string_view note_line(std::span<char> room, std::string_view program
     add(program, line_end.size());
     add(": ", line_end.size());
     for (const TextPiece& piece : text)
-        for (std::size_t at = 0; at < piece.text.size(); ++at) {
-            const std::array<char, 4> escaped = octal_escape(static_cast<std::uint8_t>(piece.text[at]));
-            add(must_escape(piece.text, at, c1) ? std::string_view(escaped.data(), escaped.size())
-                                                : piece.text.substr(at, 1),
-                line_end.size());
-        }
+        put_escaped(piece.text, c1, [&](std::string_view bytes) { add(bytes, line_end.size()); });
     add(line_end, 0);
     return {room.data(), length};
 }

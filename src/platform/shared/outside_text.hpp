@@ -118,4 +118,19 @@ constexpr std::array<char, 4> octal_escape(std::uint8_t byte)
             static_cast<char>('0' + (byte & 7))};
 }
 
+// Hands `text` to `put` in pieces, each byte that must_escape names as its
+// octal escape, the rest as it is.
+template <typename Put>
+constexpr void put_escaped(std::string_view text, bool c1, Put put)
+{
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (must_escape(text, at, c1)) {
+            const std::array<char, 4> escaped = octal_escape(static_cast<std::uint8_t>(text[at]));
+            put(std::string_view(escaped.data(), escaped.size()));
+        } else {
+            put(std::string_view(text.data() + at, 1));
+        }
+    }
+}
+
 }  // namespace talvikc::platform

@@ -174,11 +174,7 @@ void write_console_outside(std::string_view bytes, TextOrigin origin)
         return;
     }
     if (origin == TextOrigin::Typed) {
-        for (std::size_t at = 0; at < bytes.size(); ++at) {
-            const std::array<char, 4> escaped = octal_escape(static_cast<std::uint8_t>(bytes[at]));
-            console.add(must_escape(bytes, at, false) ? std::string_view(escaped.data(), escaped.size())
-                                                      : bytes.substr(at, 1));
-        }
+        put_escaped(bytes, false, [](std::string_view piece) { console.add(piece); });
         return;
     }
     console.flush();
